@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Geometry.h"
+#include "Layer.h"
+#include "Ref.h"
+#include "RenderBackend.h"
+#include "Renderer.h"
+#include "Touch.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Runs the scenes: one display frame per call of drawFrame(), paced by the
+// front end at the animation interval (30 frames per second), whatever the
+// monitor does. Input arrives between frames through the handle* calls.
+class Director {
+public:
+    static Director& shared();
+
+    // Installs the drawing device. `pointsSize` is the window in points;
+    // the backend's output size in pixels gives the pixels per point.
+    void setBackend(std::unique_ptr<RenderBackend> backend, Size pointsSize);
+    RenderBackend* backend() const { return backend_.get(); }
+    Renderer* renderer() const { return renderer_.get(); }
+
+    Size winSize() const { return winSize_; }
+    Size winSizeInPixels() const;
+    float contentScaleFactor() const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double animationInterval() const { return animationInterval_; }
+    // While stopped, drawFrame() neither updates nor draws.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    void runWithScene(Scene* scene);
+    // Fades the running scene to black over half of `fadeSeconds`, then the
+    // new one in over the other half (a frame count of seconds x 30, rounded).
+    // The old scene keeps its updates until the midpoint, when it leaves and
+    // the new one enters. No input is delivered during a fade. Zero replaces
+    // at the next frame.
+    void replaceScene(Scene* scene, float fadeSeconds = 0);
+    Scene* runningScene() const { return running_.get(); }
+    bool isInTransition() const;
+
+    // One display frame: updates of the running scene's nodes in tree order,
+    // the fade, drawing, present. Counts display frames.
+    void drawFrame();
+    // Display frames drawn so far.
+    long frameNumber() const { return frameNumber_; }
+
+    // View location (points, origin top-left) to drawing coordinates.
+    Point convertToGL(Point viewLocation) const;
+
+    // Input from the front end, delivered to the running scene's enabled layers.
+    void handleTouchBegan(int id, Point viewLocation);
+    void handleTouchMoved(int id, Point viewLocation);
+    void handleTouchEnded(int id, Point viewLocation);
+    // Delivered as an end.
+    void handleTouchCancelled(int id, Point viewLocation);
+    void handleAcceleration(const Acceleration& reading);
+    void handleBackKey();
+
+    // Ends the running scene and drops every node (the end of the program, or a test).
+    void end();
+
+private:
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<Renderer> renderer_;
+    Size winSize_{480, 800};
+    double animationInterval_ = 1.0 / 30;
+    bool animating_ = true;
+    long frameNumber_ = 0;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    int fadeFrames_ = 0;
+    int fadeFrame_ = 0;
+    std::map<int, RefPtr<Touch>> touches_;
+};
+
+}  // namespace engine

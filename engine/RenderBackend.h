@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+enum class BlendMode {
+    Alpha,     // source alpha, one minus source alpha
+    Additive,  // one, one
+};
+
+struct PixelRect {
+    int x, y, w, h;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// A vertex in output pixels (origin top-left), with its colour and texture
+// coordinates (0..1).
+struct Vertex {
+    float x, y;
+    Color4B colour;
+    float u, v;
+};
+
+// A texture uploaded to a backend, or an off-screen target made by it.
+class BackendTexture {
+public:
+    virtual ~BackendTexture() = default;
+};
+
+// The drawing device under the renderer: an SDL window's renderer, or SDL's
+// software renderer on an off-screen surface for the headless runner.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // Size of the screen output in pixels.
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+
+    virtual std::unique_ptr<BackendTexture> createTexture(int width, int height,
+                                                          const uint8_t* rgba, bool nearest) = 0;
+    virtual std::unique_ptr<BackendTexture> createTarget(int width, int height) = 0;
+    // Null draws to the screen output.
+    virtual void setTarget(BackendTexture* target) = 0;
+    virtual void clear(Color4B colour) = 0;
+    // Clip in pixels of the current target (origin top-left); null switches clipping off.
+    virtual void setClip(const PixelRect* clip) = 0;
+    // One geometry call: a triangle list with an optional texture (null draws colours).
+    virtual void drawGeometry(BackendTexture* texture, BlendMode blend,
+                              const std::vector<Vertex>& vertices,
+                              const std::vector<int>& indices) = 0;
+    // Shows the finished frame.
+    virtual void present() = 0;
+    // The screen output's pixels as RGBA rows from the top.
+    virtual std::vector<uint8_t> readPixels() = 0;
+};
+
+}  // namespace engine

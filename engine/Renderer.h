@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Geometry.h"
+#include "RenderBackend.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+class RenderTexture;
+
+// The game-facing drawing interface. Coordinates are drawing coordinates
+// (points, origin bottom-left) after the given transform; the renderer maps
+// them to output pixels. Consecutive draws that share texture, blend mode,
+// clip and target are merged into one backend geometry call.
+class Renderer {
+public:
+    explicit Renderer(RenderBackend& backend);
+
+    RenderBackend& backend() { return backend_; }
+
+    // Size of the drawing area in points and the pixels per point.
+    void setViewport(Size pointsSize, float pixelsPerPoint);
+    Size viewportSize() const { return viewportPoints_; }
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+
+    void beginFrame(Color4B clearColour);
+    void endFrame();
+
+    // A textured (or, with null, plain) triangle list in node space.
+    void drawTriangles(Texture* texture, BlendMode blend, const Affine& transform,
+                       std::span<const Point> positions, std::span<const Point> texCoords,
+                       std::span<const Color4B> colours, std::span<const int> indices);
+    // A triangle list in one colour.
+    void drawSolidTriangles(const Affine& transform, std::span<const Point> positions,
+                            std::span<const int> indices, Color4B colour);
+    // A line of the given width in node units, drawn as a quad.
+    void drawLine(const Affine& transform, Point from, Point to, float width, Color4B colour);
+    // A filled convex polygon.
+    void drawSolidPolygon(const Affine& transform, std::span<const Point> points, Color4B colour);
+    void drawSolidRect(const Affine& transform, Rect rect, Color4B colour);
+
+    // Scissor rectangles nest; each is given in drawing coordinates (points,
+    // origin bottom-left) and is intersected with the enclosing one.
+    void pushScissor(Rect pointsRect);
+    void popScissor();
+
+    // Redirects drawing into an off-screen target whose drawing coordinates
+    // are its own pixels (origin bottom-left); ends with popTarget.
+    void pushTarget(BackendTexture* target, int width, int height, Color4B clearColour);
+    void popTarget();
+
+    // Backend geometry calls issued since the frame began (for tests and benchmarks).
+    int drawCallsThisFrame() const { return drawCalls_; }
+
+private:
+    void flush();
+    void appendVertices(BackendTexture* texture, BlendMode blend, const Vertex* vertices,
+                        int vertexCount, std::span<const int> indices);
+    Point toPixels(Point drawing) const;
+
+    RenderBackend& backend_;
+    Size viewportPoints_;
+    float pixelsPerPoint_ = 1;
+    int drawCalls_ = 0;
+    std::vector<Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    BackendTexture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    std::vector<PixelRect> clipStack_;
+    struct Target {
+        BackendTexture* texture;
+        int width;
+        int height;
+    };
+    std::vector<Target> targetStack_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Geometry.h"
+#include "Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class BackendTexture;
+
+// An RGBA image the renderer can sample. Pixels stay in memory (rows from
+// the top) and are uploaded to the backend on first use.
+class Texture : public Ref {
+public:
+    // `rgba` holds width * height * 4 bytes, rows from the top.
+    static RefPtr<Texture> createWithPixels(int width, int height, const uint8_t* rgba);
+    // Loads a PNG; null (and one log line naming the file) when it fails.
+    static RefPtr<Texture> createFromPng(const std::string& path);
+    ~Texture() override;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    // Nearest-neighbour sampling, so pixel art stays sharp when scaled.
+    void setAliasTexParameters() { nearest_ = true; }
+    bool isNearest() const { return nearest_; }
+
+    // Used by the renderer: the uploaded copy, made on first call.
+    BackendTexture* backendTexture(class RenderBackend& backend);
+
+protected:
+    Texture(int width, int height, std::vector<uint8_t> pixels);
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    bool nearest_ = false;
+    std::unique_ptr<BackendTexture> uploaded_;
+    class RenderBackend* uploadedTo_ = nullptr;
+};
+
+// A rectangle of a texture (in texture pixels, origin top-left).
+class SpriteFrame : public Ref {
+public:
+    static RefPtr<SpriteFrame> create(Texture* texture, Rect rectInPixels);
+
+    Texture* texture() const { return texture_.get(); }
+    Rect rect() const { return rect_; }
+
+private:
+    SpriteFrame(Texture* texture, Rect rect) : texture_(texture), rect_(rect) {}
+    RefPtr<Texture> texture_;
+    Rect rect_;
+};
+
+}  // namespace engine
