@@ -7,6 +7,7 @@
 #include "Renderer.h"
 #include "Touch.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,6 +70,19 @@ public:
     void end();
 
 private:
+    void switchToScene(Scene* scene);
+    void updateRunningScene();
+    // Advances the fade; returns the black overlay's alpha for this frame.
+    uint8_t stepFade();
+    int fadeMidpoint() const;
+    uint8_t fadeAlpha() const;
+    void render(uint8_t overlay);
+    // Calls `call` on each enabled layer of the running scene, in drawing order.
+    void deliver(bool (Layer::*enabled)() const, const std::function<void(Layer&)>& call);
+    void deliverTouch(Touch* touch, void (Layer::*handler)(const std::vector<Touch*>&));
+    // The touch with that id moved to the location; null when unknown or during a fade.
+    RefPtr<Touch> moveTrackedTouch(int id, Point viewLocation, bool forget);
+
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Renderer> renderer_;
     Size winSize_{480, 800};

@@ -36,7 +36,12 @@ public:
 // software renderer on an off-screen surface for the headless runner.
 class RenderBackend {
 public:
+    RenderBackend() : serial_(nextSerial()) {}
     virtual ~RenderBackend() = default;
+
+    // Tells backends apart even when a new one takes the address of a
+    // destroyed one, so uploads made for the old one are not mistaken for its.
+    unsigned long serial() const { return serial_; }
 
     // Size of the screen output in pixels.
     virtual int outputWidth() const = 0;
@@ -58,6 +63,16 @@ public:
     virtual void present() = 0;
     // The screen output's pixels as RGBA rows from the top.
     virtual std::vector<uint8_t> readPixels() = 0;
+    // An off-screen target's pixels as RGBA rows from the top; a backend
+    // that cannot read targets back returns nothing.
+    virtual std::vector<uint8_t> readTargetPixels(BackendTexture* /*target*/) { return {}; }
+
+private:
+    static unsigned long nextSerial() {
+        static unsigned long made = 0;
+        return ++made;
+    }
+    unsigned long serial_;
 };
 
 }  // namespace engine

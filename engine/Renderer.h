@@ -27,10 +27,14 @@ public:
     Size viewportSize() const { return viewportPoints_; }
     float pixelsPerPoint() const { return pixelsPerPoint_; }
 
+    // A frame starts on the screen, unclipped, cleared; endFrame sends the
+    // last batch (presenting is the caller's step).
     void beginFrame(Color4B clearColour);
     void endFrame();
 
-    // A textured (or, with null, plain) triangle list in node space.
+    // A textured (or, with null, plain) triangle list in node space. Texture
+    // coordinates (0..1, origin top-left) may be empty for a plain list; one
+    // colour stands for all vertices, none means white.
     void drawTriangles(Texture* texture, BlendMode blend, const Affine& transform,
                        std::span<const Point> positions, std::span<const Point> texCoords,
                        std::span<const Color4B> colours, std::span<const int> indices);
@@ -57,10 +61,25 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
+    struct Target {
+        BackendTexture* texture;
+        int width;
+        int height;
+        // The enclosing target's scissor stack, put back by popTarget.
+        std::vector<PixelRect> outerClips;
+    };
+
     void flush();
     void appendVertices(BackendTexture* texture, BlendMode blend, const Vertex* vertices,
                         int vertexCount, std::span<const int> indices);
+    void appendTransformed(BackendTexture* texture, BlendMode blend, const Affine& transform,
+                           std::span<const Point> positions, std::span<const Point> texCoords,
+                           std::span<const Color4B> colours, std::span<const int> indices);
     Point toPixels(Point drawing) const;
+    PixelRect toPixelRect(Rect drawing) const;
+    void applyClip();
+    void selectTarget(BackendTexture* target);
+    bool clippedAway() const;
 
     RenderBackend& backend_;
     Size viewportPoints_;
@@ -68,14 +87,10 @@ private:
     int drawCalls_ = 0;
     std::vector<Vertex> batchVertices_;
     std::vector<int> batchIndices_;
+    std::vector<Vertex> scratchVertices_;
     BackendTexture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
     std::vector<PixelRect> clipStack_;
-    struct Target {
-        BackendTexture* texture;
-        int width;
-        int height;
-    };
     std::vector<Target> targetStack_;
 };
 

@@ -30,8 +30,9 @@ public:
     void setAliasTexParameters() { nearest_ = true; }
     bool isNearest() const { return nearest_; }
 
-    // Used by the renderer: the uploaded copy, made on first call.
-    BackendTexture* backendTexture(class RenderBackend& backend);
+    // Used by the renderer: the uploaded copy, made on first call. A render
+    // texture's picture answers with its off-screen target instead.
+    virtual BackendTexture* backendTexture(class RenderBackend& backend);
 
 protected:
     Texture(int width, int height, std::vector<uint8_t> pixels);
@@ -42,7 +43,10 @@ private:
     std::vector<uint8_t> pixels_;
     bool nearest_ = false;
     std::unique_ptr<BackendTexture> uploaded_;
-    class RenderBackend* uploadedTo_ = nullptr;
+    // Backends can reuse an address, so the upload remembers which one by serial.
+    unsigned long uploadedToSerial_ = 0;
+    // Sampling is fixed at upload, so a change of filter uploads again.
+    bool uploadedNearest_ = false;
 };
 
 // A rectangle of a texture (in texture pixels, origin top-left).

@@ -1,0 +1,79 @@
+#include "Texture.h"
+
+#include "Platform.h"
+#include "RenderBackend.h"
+
+#include <SDL_image.h>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+void logPngFailure(const std::string& path) {
+    Platform::log(LogPriority::Error, "engine",
+                  "cannot load PNG '" + path + "': " + std::string(IMG_GetError()));
+}
+
+std::vector<uint8_t> copyRows(const SDL_Surface& surface) {
+    size_t rowBytes = static_cast<size_t>(surface.w) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(surface.h));
+    const auto* source = static_cast<const uint8_t*>(surface.pixels);
+    for (int row = 0; row < surface.h; ++row) {
+        std::memcpy(pixels.data() + row * rowBytes, source + row * surface.pitch, rowBytes);
+    }
+    return pixels;
+}
+
+} // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+Texture::~Texture() = default;
+
+RefPtr<Texture> Texture::createWithPixels(int width, int height, const uint8_t* rgba) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (rgba) {
+        std::memcpy(pixels.data(), rgba, pixels.size());
+    }
+    return RefPtr<Texture>(new Texture(width, height, std::move(pixels)));
+}
+
+RefPtr<Texture> Texture::createFromPng(const std::string& path) {
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        logPngFailure(path);
+        return nullptr;
+    }
+    // ABGR8888 is packed per 32-bit word, which puts R, G, B, A in byte order.
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+    if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
+        logPngFailure(path);
+        return nullptr;
+    }
+    std::vector<uint8_t> pixels = copyRows(*rgba);
+    SDL_UnlockSurface(rgba.get());
+    return RefPtr<Texture>(new Texture(rgba->w, rgba->h, std::move(pixels)));
+}
+
+BackendTexture* Texture::backendTexture(RenderBackend& backend) {
+    if (!uploaded_ || uploadedToSerial_ != backend.serial() || uploadedNearest_ != nearest_) {
+        uploaded_.reset();
+        uploaded_ = backend.createTexture(width_, height_, pixels_.data(), nearest_);
+        uploadedToSerial_ = backend.serial();
+        uploadedNearest_ = nearest_;
+    }
+    return uploaded_.get();
+}
+
+RefPtr<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rectInPixels) {
+    return RefPtr<SpriteFrame>(new SpriteFrame(texture, rectInPixels));
+}
+
+} // namespace engine

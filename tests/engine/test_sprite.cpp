@@ -1,0 +1,140 @@
+#include "CountingRenderBackend.h"
+#include "engine/Layer.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kOutput = 100;
+
+class DrawingTest : public testing::Test {
+protected:
+    DrawingTest() : renderer(backend) { renderer.setViewport({kOutput, kOutput}, 1); }
+
+    void drawOneFrame(Node& node) {
+        renderer.beginFrame({0, 0, 0, 255});
+        node.visit(renderer, Affine::identity());
+        renderer.endFrame();
+    }
+
+    // The vertex at the given corner of the drawn quad, found by position so
+    // the test does not depend on the renderer's vertex order.
+    const Vertex& corner(bool right, bool top) const {
+        const auto& vertices = backend.geometry.at(0).vertices;
+        auto score = [&](const Vertex& v) { return (right ? v.x : -v.x) + (top ? -v.y : v.y); };
+        return *std::max_element(
+            vertices.begin(), vertices.end(),
+            [&](const Vertex& a, const Vertex& b) { return score(a) < score(b); });
+    }
+
+    CountingRenderBackend backend{kOutput, kOutput};
+    Renderer renderer;
+    RefPtr<Texture> page = Texture::createWithPixels(8, 4, nullptr);
+};
+
+} // namespace
+
+struct FlipCase {
+    const char* what;
+    bool flipX;
+    bool flipY;
+    float bottomLeftU;
+    float bottomLeftV;
+};
+
+class SpriteFlip : public DrawingTest, public testing::WithParamInterface<FlipCase> {};
+
+TEST_P(SpriteFlip, DrawsTwoTrianglesSampledFromItsTextureRect) {
+    const FlipCase& c = GetParam();
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(page.get(), {4, 1, 2, 3});
+    sprite->setPosition(10, 20);
+    sprite->setFlipX(c.flipX);
+    sprite->setFlipY(c.flipY);
+    drawOneFrame(*sprite);
+
+    ASSERT_EQ(backend.geometry.size(), 1u);
+    EXPECT_EQ(backend.geometry[0].vertices.size(), 4u);
+    EXPECT_EQ(backend.geometry[0].indices.size(), 6u);
+    const Vertex& bottomLeft = corner(false, false);
+    // Centred on (10, 20) with a 2 x 3 rect; output rows run downwards.
+    EXPECT_FLOAT_EQ(bottomLeft.x, 9);
+    EXPECT_FLOAT_EQ(bottomLeft.y, kOutput - 18.5f);
+    EXPECT_FLOAT_EQ(bottomLeft.u, c.bottomLeftU);
+    EXPECT_FLOAT_EQ(bottomLeft.v, c.bottomLeftV);
+    const Vertex& topRight = corner(true, true);
+    EXPECT_FLOAT_EQ(topRight.u, 0.5f + 0.75f - c.bottomLeftU);
+    EXPECT_FLOAT_EQ(topRight.v, 0.25f + 1.0f - c.bottomLeftV);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteFlip,
+                         testing::Values(FlipCase{"plain", false, false, 0.5f, 1.0f},
+                                         FlipCase{"flipX", true, false, 0.75f, 1.0f},
+                                         FlipCase{"flipY", false, true, 0.5f, 0.25f},
+                                         FlipCase{"both", true, true, 0.75f, 0.25f}),
+                         [](const testing::TestParamInfo<FlipCase>& info) {
+                             return info.param.what;
+                         });
+
+TEST_F(DrawingTest, SpriteTintsByColourAndOpacityInEitherBlendMode) {
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(page.get(), {0, 0, 8, 4});
+    sprite->setColour({255, 128, 0});
+    sprite->setOpacity(128);
+    drawOneFrame(*sprite);
+    EXPECT_EQ(backend.geometry.at(0).blend, BlendMode::Alpha);
+    EXPECT_EQ(backend.geometry[0].vertices[0].colour, (Color4B{255, 128, 0, 128}));
+
+    backend.geometry.clear();
+    sprite->setBlendMode(BlendMode::Additive);
+    drawOneFrame(*sprite);
+    EXPECT_EQ(backend.geometry.at(0).blend, BlendMode::Additive);
+    // Adding ignores alpha, so the opacity must darken the colour itself.
+    EXPECT_EQ(backend.geometry[0].vertices[0].colour, (Color4B{128, 64, 0, 128}));
+}
+
+TEST_F(DrawingTest, TextureUploadsOncePerBackendAndAgainWhenItsFilterChanges) {
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(page.get(), {0, 0, 8, 4});
+    drawOneFrame(*sprite);
+    drawOneFrame(*sprite);
+    EXPECT_EQ(backend.texturesCreated, 1);
+    EXPECT_FALSE(backend.lastTextureNearest);
+
+    page->setAliasTexParameters();
+    drawOneFrame(*sprite);
+    EXPECT_EQ(backend.texturesCreated, 2);
+    EXPECT_TRUE(backend.lastTextureNearest);
+
+    CountingRenderBackend other(kOutput, kOutput);
+    Renderer otherRenderer(other);
+    otherRenderer.beginFrame({});
+    sprite->visit(otherRenderer, Affine::identity());
+    otherRenderer.endFrame();
+    EXPECT_EQ(other.texturesCreated, 1);
+}
+
+TEST_F(DrawingTest, ChangingTheFrameResizesTheSprite) {
+    RefPtr<SpriteFrame> frame = SpriteFrame::create(page.get(), {1, 1, 3, 2});
+    RefPtr<Sprite> sprite = Sprite::create();
+    EXPECT_EQ(sprite->anchorPoint(), (Point{0.5f, 0.5f}));
+    sprite->setDisplayFrame(frame.get());
+    EXPECT_EQ(sprite->contentSize(), (Size{3, 2}));
+    EXPECT_EQ(sprite->texture(), page.get());
+    EXPECT_EQ(sprite->textureRect(), (Rect{1, 1, 3, 2}));
+}
+
+TEST_F(DrawingTest, LayerColorFillsItsContentSize) {
+    RefPtr<LayerColor> layer = LayerColor::create({10, 20, 30, 40}, 50, 60);
+    layer->setHeight(30);
+    layer->setPosition(5, 0);
+    drawOneFrame(*layer);
+    ASSERT_EQ(backend.geometry.size(), 1u);
+    EXPECT_EQ(backend.geometry[0].texture, nullptr);
+    EXPECT_EQ(backend.geometry[0].vertices[0].colour, (Color4B{10, 20, 30, 40}));
+    EXPECT_FLOAT_EQ(corner(false, false).x, 5);
+    EXPECT_FLOAT_EQ(corner(true, true).x, 55);
+    EXPECT_FLOAT_EQ(corner(true, true).y, kOutput - 30);
+}
