@@ -188,9 +188,14 @@ std::pair<int, int> SdlRenderBackend::outputSize() const {
     if (surface_) {
         return {surface_->w, surface_->h};
     }
+    // A window that keeps its aspect draws at its logical size whatever the
+    // window's real size is.
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_RenderGetLogicalSize(renderer_, &width, &height);
+    if (width <= 0 || height <= 0) {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
     return {width, height};
 }
 

@@ -1,0 +1,198 @@
+#include "CommandLine.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#ifndef TUMBLETOP_DEFAULT_RESOURCE_DIR
+#define TUMBLETOP_DEFAULT_RESOURCE_DIR "resources"
+#endif
+
+namespace {
+
+constexpr std::size_t HELP_COLUMN = 26;
+
+std::string indentFollowingLines(std::string_view help) {
+    std::string text;
+    for (char c : help) {
+        text += c;
+        if (c == '\n') {
+            text.append(HELP_COLUMN, ' ');
+        }
+    }
+    return text;
+}
+
+// Applies an option's value; returns why it was refused, or nothing.
+using ValueHandler = std::function<std::string(FrontEndOptions&, const std::string&)>;
+
+struct OptionSpec {
+    std::string_view name;
+    // Empty for a flag.
+    std::string_view valueName;
+    std::string_view help;
+    ValueHandler apply;
+};
+
+template <typename T>
+std::string store(std::optional<T>& field, std::optional<T> parsed, const std::string& what,
+                  const std::string& text) {
+    if (!parsed) {
+        return "bad " + what + " \"" + text + "\"";
+    }
+    field = parsed;
+    return "";
+}
+
+std::string storeCount(std::optional<long>& field, const std::string& what, const std::string& text,
+                       long smallest) {
+    auto value = ValueParsing::parseInteger(text);
+    if (value && *value < smallest) {
+        value.reset();
+    }
+    return store(field, value, what, text);
+}
+
+std::string addScreenshot(FrontEndOptions& options, const std::string& path) {
+    if (!options.screenshots.empty() && options.screenshots.back().frame < 0) {
+        return "--screenshot " + options.screenshots.back().path + " has no --at FRAME";
+    }
+    options.screenshots.push_back({path, -1});
+    return "";
+}
+
+std::string setScreenshotFrame(FrontEndOptions& options, const std::string& text) {
+    if (options.screenshots.empty() || options.screenshots.back().frame >= 0) {
+        return "--at " + text + " does not follow a --screenshot FILE";
+    }
+    std::optional<long> frame;
+    auto problem = storeCount(frame, "frame", text, 0);
+    if (problem.empty()) {
+        options.screenshots.back().frame = *frame;
+    }
+    return problem;
+}
+
+ValueHandler flag(bool FrontEndOptions::*field) {
+    return [field](FrontEndOptions& options, const std::string&) {
+        options.*field = true;
+        return std::string();
+    };
+}
+
+ValueHandler text(std::string FrontEndOptions::*field) {
+    return [field](FrontEndOptions& options, const std::string& value) {
+        options.*field = value;
+        return std::string();
+    };
+}
+
+const std::array<OptionSpec, 14>& optionSpecs() {
+    static const std::array<OptionSpec, 14> specs{{
+        {"--size", "WxH", "window size in pixels (default 480x800)",
+         [](FrontEndOptions& o, const std::string& v) {
+             return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
+         }},
+        {"--dpi", "X[,Y]",
+         "screen density in dots per inch, one value for both axes, or \"none\"\n"
+         "(default: the display's, 160 when headless)",
+         [](FrontEndOptions& o, const std::string& v) {
+             return store(o.dpi, ValueParsing::parseDensity(v), "density", v);
+         }},
+        {"--seed", "N", "seed of the game's random numbers (default: the time)",
+         [](FrontEndOptions& o, const std::string& v) {
+             return store(o.seed, ValueParsing::parseInteger(v), "seed", v);
+         }},
+        {"--save-file", "PATH",
+         "settings and best time (default: $XDG_DATA_HOME/tumbletop/save,\n"
+         "else ~/.local/share/tumbletop/save)",
+         text(&FrontEndOptions::saveFile)},
+        {"--resources", "DIR", "resource folder (default: " TUMBLETOP_DEFAULT_RESOURCE_DIR ")",
+         text(&FrontEndOptions::resources)},
+        {"--mute", "", "no sound device", flag(&FrontEndOptions::mute)},
+        {"--headless", "", "no window and no sound device; needs --frames",
+         flag(&FrontEndOptions::headless)},
+        {"--frames", "N", "run N display frames, then quit (headless: as fast as possible)",
+         [](FrontEndOptions& o, const std::string& v) {
+             return storeCount(o.frames, "frame count", v, 1);
+         }},
+        {"--events", "FILE", "feed input from an events file", text(&FrontEndOptions::eventsFile)},
+        {"--record", "FILE", "write every input of the session to an events file",
+         text(&FrontEndOptions::recordFile)},
+        {"--screenshot", "FILE.png", "save a picture of the screen; give --at FRAME after it",
+         addScreenshot},
+        {"--at", "FRAME", "the display frame of the screenshot before it (0 = the first)",
+         setScreenshotFrame},
+        {"--trace", "", "print one line per game event on standard output",
+         flag(&FrontEndOptions::trace)},
+        {"--help", "", "show this text", flag(&FrontEndOptions::help)},
+    }};
+    return specs;
+}
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const auto& spec : optionSpecs()) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+std::string checkWhole(const FrontEndOptions& options) {
+    if (!options.screenshots.empty() && options.screenshots.back().frame < 0) {
+        return "--screenshot " + options.screenshots.back().path + " has no --at FRAME";
+    }
+    if (options.headless && !options.frames) {
+        return "--headless needs --frames N";
+    }
+    for (const auto& shot : options.screenshots) {
+        if (options.frames && shot.frame >= *options.frames) {
+            return "--at " + std::to_string(shot.frame) + " is past the last frame (--frames " +
+                   std::to_string(*options.frames) + ")";
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
+    Result result;
+    result.options.resources = TUMBLETOP_DEFAULT_RESOURCE_DIR;
+    for (std::size_t i = 0; i < arguments.size() && result.accepted(); ++i) {
+        const OptionSpec* spec = findOption(arguments[i]);
+        if (!spec) {
+            result.error = "unknown option \"" + arguments[i] + "\"";
+        } else if (!spec->valueName.empty() && i + 1 == arguments.size()) {
+            result.error =
+                std::string(spec->name) + " needs a value " + std::string(spec->valueName);
+        } else {
+            std::string value = spec->valueName.empty() ? "" : arguments[++i];
+            result.error = spec->apply(result.options, value);
+        }
+    }
+    if (result.accepted() && !result.options.help) {
+        result.error = checkWhole(result.options);
+    }
+    return result;
+}
+
+std::string CommandLine::usage() {
+    std::string text = "usage: tumbletop [options]\n"
+                       "Plays Tumbletop in a window; --headless runs it without one.\n\n";
+    for (const auto& spec : optionSpecs()) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty()) {
+            left += " " + std::string(spec.valueName);
+        }
+        left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
+        text += left + indentFollowingLines(spec.help) + "\n";
+    }
+    text += "\nEvents file: one input a line, \"FRAME KIND ARGS\": touch-began|touch-moved|"
+            "touch-ended ID X Y\n"
+            "(window pixels, origin top-left), accel X Y Z (g), back, background, foreground.\n"
+            "Controls: left mouse button = a finger, arrow keys tilt, space shakes,\n"
+            "Escape or Backspace = back, F11 = full screen.\n";
+    return text;
+}

@@ -1,0 +1,18 @@
+#include "FrontEndPlatformServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void FrontEndPlatformServices::log(engine::LogPriority, const std::string& tag,
+                                   const std::string& message) {
+    std::fprintf(stderr, "[%s] %s\n", tag.c_str(), message.c_str());
+}
+
+std::string FrontEndPlatformServices::userDataDirectory() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) {
+        return std::string(dataHome) + "/tumbletop";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/tumbletop";
+}

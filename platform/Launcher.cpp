@@ -1,0 +1,69 @@
+#include "Launcher.h"
+
+#include "AppDelegate.h"
+#include "CommandLine.h"
+#include "DesktopFrontEnd.h"
+#include "HeadlessFrontEnd.h"
+#include "engine/Platform.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace {
+
+int refuse(const std::string& problem) {
+    std::cerr << "tumbletop: " << problem << "\n\n" << CommandLine::usage();
+    return CommandLine::USAGE_EXIT_CODE;
+}
+
+std::vector<InputEvent> loadScript(FrontEndOptions& options) {
+    if (options.eventsFile.empty()) {
+        return {};
+    }
+    EventScript script = EventScript::load(options.eventsFile);
+    if (script.header()) {
+        options.applyHeader(*script.header());
+    }
+    return script.events();
+}
+
+int play(const FrontEndOptions& options, std::vector<InputEvent> script) {
+    engine::Platform::setResourceDirectory(options.resources);
+    engine::Platform::setTraceEnabled(options.trace);
+    GameSession::DelegateFactory makeDelegate = [&options] {
+        return std::make_unique<AppDelegate>(LaunchOptions{options.seed, options.saveFile});
+    };
+    if (options.headless) {
+        return HeadlessFrontEnd::run(options, std::move(script), makeDelegate);
+    }
+    return DesktopFrontEnd::run(options, std::move(script), makeDelegate);
+}
+
+} // namespace
+
+int Launcher::run(const std::vector<std::string>& arguments) {
+    auto parsed = CommandLine::parse(arguments);
+    if (!parsed.accepted()) {
+        return refuse(parsed.error);
+    }
+    FrontEndOptions options = parsed.options;
+    if (options.help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    std::vector<InputEvent> script;
+    try {
+        script = loadScript(options);
+    } catch (const EventScriptError& error) {
+        std::cerr << "tumbletop: " << error.what() << "\n";
+        return CommandLine::USAGE_EXIT_CODE;
+    }
+    // Chosen here rather than by the game, so a recording can name it.
+    options.seed = options.seed.value_or(static_cast<long>(std::time(nullptr)));
+    try {
+        return play(options, std::move(script));
+    } catch (const EventScriptError& error) {
+        std::cerr << "tumbletop: " << error.what() << "\n";
+        return 1;
+    }
+}

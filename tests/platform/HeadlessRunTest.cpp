@@ -1,0 +1,101 @@
+#include "PngSize.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+class HeadlessRun : public testing::Test {
+protected:
+    std::string file(const std::string& name) { return testing::TempDir() + "headless_" + name; }
+
+    // Runs tumbletop with `arguments`; returns its exit code, keeps its standard error.
+    int run(const std::string& arguments) {
+        std::string command = std::string(TUMBLETOP_EXECUTABLE) + " " + arguments +
+                              " >/dev/null 2>" + file("stderr.txt");
+        int status = std::system(command.c_str());
+        stderrText = readFile(file("stderr.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream input(path, std::ios::binary);
+        std::ostringstream content;
+        content << input.rdbuf();
+        return content.str();
+    }
+
+    void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    std::string stderrText;
+};
+
+const char* const TAPS = "5 touch-began 0 100 200\n"
+                         "9 touch-moved 0 150 250.5\n"
+                         "12 touch-ended 0 150 250.5\n"
+                         "20 accel 0.3 -0.6 -0.7\n"
+                         "30 touch-began 1 400 700\n"
+                         "31 touch-ended 1 400 700\n";
+
+TEST_F(HeadlessRun, ScreenshotOfTheLastFrameHasTheWindowSize) {
+    std::remove(file("last.png").c_str());
+    ASSERT_EQ(run("--headless --frames 60 --seed 1 --screenshot " + file("last.png") + " --at 59"),
+              0)
+        << stderrText;
+    EXPECT_EQ(pngSize(file("last.png")), std::make_pair(480, 800));
+}
+
+TEST_F(HeadlessRun, SameSeedAndEventsGiveIdenticalScreenshots) {
+    write(file("taps.events"), TAPS);
+    std::string common =
+        "--headless --frames 40 --seed 77 --events " + file("taps.events") + " --screenshot ";
+    ASSERT_EQ(run(common + file("first.png") + " --at 39"), 0) << stderrText;
+    ASSERT_EQ(run(common + file("second.png") + " --at 39"), 0) << stderrText;
+    std::string first = readFile(file("first.png"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, readFile(file("second.png")));
+}
+
+TEST_F(HeadlessRun, ARecordingReplaysWithTheSeedAndSizeOfItsHeader) {
+    write(file("taps.events"), TAPS);
+    ASSERT_EQ(run("--headless --frames 40 --seed 9 --size 320x480 --dpi 200 --events " +
+                  file("taps.events") + " --record " + file("recorded.events") + " --screenshot " +
+                  file("played.png") + " --at 39"),
+              0)
+        << stderrText;
+    std::string recording = readFile(file("recorded.events"));
+    EXPECT_EQ(recording.substr(0, recording.find('\n')),
+              "# tumbletop-events 1 seed=9 size=320x480 dpi=200,200");
+
+    ASSERT_EQ(run("--headless --frames 40 --events " + file("recorded.events") + " --screenshot " +
+                  file("replayed.png") + " --at 39"),
+              0)
+        << stderrText;
+    EXPECT_EQ(pngSize(file("replayed.png")), std::make_pair(320, 480));
+    EXPECT_EQ(readFile(file("played.png")), readFile(file("replayed.png")));
+}
+
+TEST_F(HeadlessRun, RefusedArgumentsPrintTheUsageAndExitWithTwo) {
+    EXPECT_EQ(run("--headless --frames 5 --wobble"), 2);
+    EXPECT_NE(stderrText.find("unknown option \"--wobble\""), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("usage: tumbletop"), std::string::npos) << stderrText;
+}
+
+TEST_F(HeadlessRun, AMalformedEventsFileNamesItsLineAndExitsWithTwo) {
+    write(file("bad.events"), "# fine\n3 touch-began 0 1\n");
+    EXPECT_EQ(run("--headless --frames 5 --events " + file("bad.events")), 2);
+    EXPECT_NE(
+        stderrText.find("events " + file("bad.events") + ":2: touch-began takes 3 values, not 2"),
+        std::string::npos)
+        << stderrText;
+}
+
+TEST_F(HeadlessRun, HelpExitsWithZero) {
+    EXPECT_EQ(run("--help"), 0);
+}
+
+} // namespace
