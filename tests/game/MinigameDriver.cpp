@@ -1,0 +1,60 @@
+#include "MinigameDriver.h"
+
+#include "engine/Layer.h"
+
+#include <utility>
+
+namespace {
+constexpr int ENDING_GRACE_FRAMES = 40;
+// More than enough for any minigame to reach its time limit.
+constexpr int FRAME_BUDGET = Minigame::TIME_LIMIT + ENDING_GRACE_FRAMES + 10;
+} // namespace
+
+MinigameDriver::MinigameDriver(engine::RefPtr<Minigame> minigame, bool countdownOnLeft,
+                               bool offerHeart)
+    : minigame_(std::move(minigame)) {
+    minigame_->countdownOnLeft = countdownOnLeft;
+    if (offerHeart) {
+        minigame_->add1Up();
+    }
+    minigame_->setup();
+}
+
+void MinigameDriver::step() {
+    ++minigame_->frameCount;
+    minigame_->tilt = tilt;
+    minigame_->shaken = shaken;
+    minigame_->advance();
+    if (minigame_->ending && ++endingFrames_ > ENDING_GRACE_FRAMES) {
+        minigame_->terminate();
+    }
+    if (minigame_->frameCount > Minigame::TIME_LIMIT) {
+        minigame_->terminate();
+    }
+}
+
+void MinigameDriver::stepFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        step();
+    }
+}
+
+bool MinigameDriver::runToEnd() {
+    for (int i = 0; i < FRAME_BUDGET && !minigame_->finished; ++i) {
+        step();
+    }
+    return minigame_->finished;
+}
+
+bool writeMinigamePicture(GameTestEnvironment& env, Minigame* minigame, float scale,
+                          const std::string& fileName) {
+    engine::RefPtr<engine::Layer> layer = engine::Layer::create();
+    minigame->setScale(scale);
+    layer->addChild(minigame);
+    env.runLayer(layer);
+    env.stepFrames(1);
+    bool written = env.writeScreenshot(std::string(TUMBLETOP_TEST_OUTPUT_DIR) + "/" + fileName);
+    minigame->removeFromParent(true);
+    minigame->setScale(1);
+    return written;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "GameTestEnvironment.h"
+#include "Minigame.h"
+#include "engine/Ref.h"
+
+#include <string>
+
+// Steps one minigame outside any box, as the play mode does: before each
+// advance the frame count goes up and tilt and shake are filled in; after
+// it the minigame is terminated past the time limit or on the 41st frame
+// that shows `ending`.
+class MinigameDriver {
+public:
+    // Sets countdownOnLeft, offers a heart when asked, then calls setup().
+    explicit MinigameDriver(engine::RefPtr<Minigame> minigame, bool countdownOnLeft = false,
+                            bool offerHeart = false);
+
+    Minigame& minigame() { return *minigame_; }
+    // One game frame; once finished, the minigame keeps being advanced, as
+    // it is while the box's static covers it.
+    void step();
+    void stepFrames(int count);
+    // Steps until the minigame is finished; false if it never finishes.
+    bool runToEnd();
+
+    float tilt = 0;
+    bool shaken = false;
+
+private:
+    engine::RefPtr<Minigame> minigame_;
+    int endingFrames_ = 0;
+};
+
+// Draws the minigame, enlarged `scale` times, as the only thing on the
+// environment's screen and writes the picture to the build folder as
+// `fileName`; false when it cannot be written.
+bool writeMinigamePicture(GameTestEnvironment& env, Minigame* minigame, float scale,
+                          const std::string& fileName);
