@@ -1,10 +1,11 @@
 #include "MinigameCatalogue.h"
-#include "MinigameZombies.h"
-#include "MinigameIsland.h"
-#include "MinigameInvaders.h"
-#include "MinigameSimon.h"
+
 #include "MinigameFlasks.h"
 #include "MinigameHelicopter.h"
+#include "MinigameInvaders.h"
+#include "MinigameIsland.h"
+#include "MinigameSimon.h"
+#include "MinigameZombies.h"
 
 // Writing a minigame: include its header here and replace NOT_WRITTEN in
 // its row by minigameType<MinigameX>(). Nothing else changes.
