@@ -369,7 +369,7 @@ TEST_F(MenuScreenTest, ModeStartsOnceThroughAOneSecondFade) {
     env.stepFrames(15);
     EXPECT_EQ(std::count_if(env.traceLines().begin(), env.traceLines().end(),
                             [](const std::string& line) {
-                                return line.find("scene ComingSoon") != std::string::npos;
+                                return line.find("scene TwoPlayerMultiGame") != std::string::npos;
                             }),
               1);
     ASSERT_EQ(env.scene()->children().size(), 1u);
