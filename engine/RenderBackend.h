@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,13 +10,22 @@
 namespace engine {
 
 enum class BlendMode {
-    Alpha,     // source alpha, one minus source alpha
-    Additive,  // one, one
+    Alpha,    // source alpha, one minus source alpha
+    Additive, // one, one
 };
 
 struct PixelRect {
     int x, y, w, h;
     bool operator==(const PixelRect&) const = default;
+
+    // The part inside `other`; empty (zero size) when they do not meet.
+    PixelRect intersection(const PixelRect& other) const {
+        const int left = std::max(x, other.x);
+        const int top = std::max(y, other.y);
+        const int right = std::min(x + w, other.x + other.w);
+        const int bottom = std::min(y + h, other.y + other.h);
+        return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
 };
 
 // A vertex in output pixels (origin top-left), with its colour and texture
@@ -32,8 +42,8 @@ public:
     virtual ~BackendTexture() = default;
 };
 
-// The drawing device under the renderer: an SDL window's renderer, or SDL's
-// software renderer on an off-screen surface for the headless runner.
+// The drawing device under the renderer: an SDL window's renderer, or our
+// own software filler into pictures in memory for the headless runner.
 class RenderBackend {
 public:
     RenderBackend() : serial_(nextSerial()) {}
@@ -75,4 +85,4 @@ private:
     unsigned long serial_;
 };
 
-}  // namespace engine
+} // namespace engine

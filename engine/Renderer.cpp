@@ -15,14 +15,6 @@ int roundToPixel(float value) {
     return static_cast<int>(std::floor(value + 0.5f));
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.w, b.x + b.w);
-    const int bottom = std::min(a.y + a.h, b.y + b.h);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 Color4B vertexColour(std::span<const Color4B> colours, size_t index) {
     if (colours.empty()) {
         return {};
@@ -115,7 +107,7 @@ void Renderer::pushScissor(Rect pointsRect) {
     flush();
     PixelRect clip = toPixelRect(pointsRect);
     if (!clipStack_.empty()) {
-        clip = intersect(clip, clipStack_.back());
+        clip = clip.intersection(clipStack_.back());
     }
     clipStack_.push_back(clip);
     applyClip();

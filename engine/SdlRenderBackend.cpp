@@ -1,6 +1,7 @@
 #include "SdlRenderBackend.h"
 
 #include "Platform.h"
+#include "SoftwareRenderBackend.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,8 @@ namespace {
 // Byte order R, G, B, A in memory on every machine (ABGR8888 on little-endian
 // ones): what the engine hands in and reads back.
 constexpr Uint32 rgbaFormat = SDL_PIXELFORMAT_RGBA32;
-// What textures, targets and the off-screen surface are stored in: SDL's
-// software blitters have fast blending paths for it only (a frame of 2,000
+// What textures and targets are stored in: SDL's software blitters (a
+// window's fallback renderer) have fast blending paths for it only (a frame of 2,000
 // sprites draws in a quarter of the time it takes in RGBA).
 constexpr Uint32 drawingFormat = SDL_PIXELFORMAT_ARGB8888;
 
@@ -135,27 +136,15 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
         logSdlFailure("cannot create a renderer for the window");
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr));
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer));
 }
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, drawingFormat);
-    if (!surface) {
-        logSdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
-                      " drawing surface");
-        return nullptr;
-    }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        logSdlFailure("cannot create the software renderer");
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
+std::unique_ptr<RenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
+    return SoftwareRenderBackend::create(width, height);
 }
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), rendererAlive_(std::make_shared<bool>(true)) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
+    : renderer_(renderer), rendererAlive_(std::make_shared<bool>(true)) {
     const SDL_BlendMode oneOne = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
         SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
@@ -169,9 +158,6 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
 SdlRenderBackend::~SdlRenderBackend() {
     *rendererAlive_ = false;
     SDL_DestroyRenderer(renderer_);
-    if (surface_) {
-        SDL_FreeSurface(surface_);
-    }
 }
 
 int SdlRenderBackend::outputWidth() const {
@@ -182,12 +168,7 @@ int SdlRenderBackend::outputHeight() const {
     return outputSize().second;
 }
 
-// The software renderer reports the current target's size as its output
-// size, so the surface answers for it.
 std::pair<int, int> SdlRenderBackend::outputSize() const {
-    if (surface_) {
-        return {surface_->w, surface_->h};
-    }
     // A window that keeps its aspect draws at its logical size whatever the
     // window's real size is.
     int width = 0;

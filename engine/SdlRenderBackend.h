@@ -11,14 +11,14 @@
 
 namespace engine {
 
-// Draws through an SDL_Renderer: a window's (accelerated when the machine
-// offers it) or SDL's software renderer on an off-screen surface, which
-// gives the same pixels on every machine.
+// Draws through a window's SDL_Renderer (accelerated when the machine offers it).
 class SdlRenderBackend : public RenderBackend {
 public:
     // Null (and one log line) when SDL cannot make a renderer for the window.
     static std::unique_ptr<SdlRenderBackend> createForWindow(SDL_Window* window);
-    static std::unique_ptr<SdlRenderBackend> createSoftware(int width, int height);
+    // The headless runner's drawing: our own filler into pictures in memory,
+    // which gives the same pixels on every machine (SoftwareRenderBackend).
+    static std::unique_ptr<RenderBackend> createSoftware(int width, int height);
     ~SdlRenderBackend() override;
 
     int outputWidth() const override;
@@ -42,7 +42,7 @@ public:
     bool hasExactAdditive() const { return exactAdditive_; }
 
 private:
-    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
     std::pair<int, int> outputSize() const;
     SDL_BlendMode sdlBlendMode(BlendMode blend) const;
     SDL_Texture* sdlTexture(BackendTexture* texture) const;
@@ -50,7 +50,6 @@ private:
     void whileDrawingInto(SDL_Texture* target, const std::function<void()>& work);
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;
     std::shared_ptr<bool> rendererAlive_;
     SDL_Texture* currentTarget_ = nullptr;
     std::optional<SDL_Rect> clip_;

@@ -1,7 +1,10 @@
 #include "engine/Director.h"
 #include "engine/RenderTexture.h"
 #include "engine/SdlRenderBackend.h"
+#include "engine/Sprite.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -121,6 +124,58 @@ TEST_F(RenderTextureFrame, TargetKeepsItsOwnPixelsWhenTheScreenIsScaled) {
     EXPECT_EQ(shownAt(*texture, 15, 15), blue);
     EXPECT_EQ(shownAt(*texture, 16, 4), black);
     EXPECT_EQ(shownAt(*texture, 4, 16), black);
+}
+
+// Every texel goes into the target and comes back out on the screen,
+// three by three, the right way up.
+TEST_F(RenderTextureFrame, TexelsSurviveTheRoundTripExactly) {
+    const auto texel = [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(60 + 80 * x), static_cast<uint8_t>(90 + 100 * y), 30,
+                       255};
+    };
+    std::array<uint8_t, 3 * 2 * 4> rgba{};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const Color4B c = texel(x, y);
+            std::copy_n(std::array<uint8_t, 4>{c.r, c.g, c.b, c.a}.begin(), 4,
+                        rgba.begin() + (y * 3 + x) * 4);
+        }
+    }
+    RefPtr<Texture> tiles = Texture::createWithPixels(3, 2, rgba.data());
+    tiles->setAliasTexParameters();
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(tiles, Rect(0, 0, 3, 2));
+    sprite->setAnchorPoint(Point{0, 0});
+    sprite->setPosition(1, 1);
+    RefPtr<RenderTexture> texture = RenderTexture::create(5, 4);
+    texture->sprite()->setAnchorPoint(Point{0, 1});
+    texture->setPosition(10, 20);
+    texture->setScale(3);
+    renderer().beginFrame(black);
+    paint(*texture, sprite);
+
+    // The sprite's box is columns 1..3 and rows 1..2 from the target's top.
+    const auto stored = [&](int x, int row) {
+        const bool inSprite = x >= 1 && x <= 3 && row >= 1 && row <= 2;
+        return inSprite ? texel(x - 1, row - 1) : transparent;
+    };
+    const std::vector<uint8_t> target = texture->readPixels();
+    ASSERT_EQ(target.size(), 5u * 4u * 4u);
+    for (int row = 0; row < 4; ++row) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(pixelAt(target, 5, x, row), stored(x, row)) << x << ", " << row;
+        }
+    }
+    // On screen the target covers x 10..25 and y 20..32, rows 32..43 from the top.
+    shownAt(*texture, 0, 0);
+    for (int row = 32; row < 44; ++row) {
+        for (int x = 10; x < 25; ++x) {
+            const Color4B want = stored((x - 10) / 3, (row - 32) / 3);
+            EXPECT_EQ(pixelAt(screen, screenPixels, x, row), want == transparent ? black : want)
+                << x << ", " << row;
+        }
+    }
+    EXPECT_EQ(pixelAt(screen, screenPixels, 9, 35), black);
+    EXPECT_EQ(pixelAt(screen, screenPixels, 25, 35), black);
 }
 
 TEST_F(RenderTextureFrame, EachBeginStartsFromTransparent) {

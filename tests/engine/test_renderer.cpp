@@ -115,7 +115,7 @@ TEST(RendererMapping, PointsBecomeFlippedScaledPixels) {
     EXPECT_EQ(v[0].colour, red);
 }
 
-// A 64 x 64 frame drawn by SDL's software renderer, one pixel per point.
+// A 64 x 64 frame drawn by the headless backend, one pixel per point.
 class HeadlessFrame : public ::testing::Test {
 protected:
     static constexpr int size = 64;
@@ -132,7 +132,7 @@ protected:
         return {pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
     }
 
-    std::unique_ptr<SdlRenderBackend> backend = SdlRenderBackend::createSoftware(size, size);
+    std::unique_ptr<RenderBackend> backend = SdlRenderBackend::createSoftware(size, size);
     Renderer renderer{*backend};
     std::vector<uint8_t> pixels;
 };

@@ -4,7 +4,7 @@
 // test fixture from GameTest) and the game's process-wide services are set
 // up as at boot, but deterministic and observable:
 //
-//   * Director: SDL's software renderer, window `width` x `height` points
+//   * Director: the engine's software renderer (pictures in memory, nearest sampling),
 //     (default 480 x 800, one pixel per point), no scene until runLayer().
 //   * Audio: an engine::RecordingAudioDevice; ask audio().timesPlayed("pop"),
 //     audio().soundingEffects(), audio().musicState() ...
