@@ -181,9 +181,9 @@ TEST_F(StageHeaderTest, HiddenThenBlinkingThenSteadyThenDarkenedThenGone) {
 
 TEST_F(StageHeaderTest, StaysAtTheCentreOfTheWindowWhateverItsParent) {
     header->advance();
-    // 480 x 800 points under a layer scaled 3 and moved by (10, 20).
-    EXPECT_FLOAT_EQ(header->position().x, 80 - 10);
-    EXPECT_FLOAT_EQ(header->position().y, 400.0f / 3 - 20);
+    // 480 x 800 points under a layer scaled 3 and moved by (10, 20) points.
+    EXPECT_FLOAT_EQ(header->position().x, (240.0f - 10) / 3);
+    EXPECT_FLOAT_EQ(header->position().y, (400.0f - 20) / 3);
     EXPECT_EQ(header->panel->position(), engine::Point(-80, -35));
     EXPECT_EQ(header->panel->contentSize(), engine::Size(160, 70));
 }

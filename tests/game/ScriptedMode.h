@@ -1,0 +1,83 @@
+#pragma once
+
+#include "GameTestEnvironment.h"
+#include "IPadMeleeMultiGame.h"
+#include "MinigameContainer.h"
+#include "TestMinigame.h"
+#include "TwoPlayerMultiGame.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// A two-player or party mode whose minigames come from the test
+// (TestMinigame unless it gives a factory), with every index drawable and,
+// when the test scripts some, its random numbers.
+template <typename Mode> class ScriptedMode : public Mode {
+public:
+    static engine::RefPtr<ScriptedMode> create() {
+        engine::RefPtr<ScriptedMode> game(new ScriptedMode());
+        if constexpr (std::is_same_v<Mode, TwoPlayerMultiGame>) {
+            game->initTwoPlayer();
+        } else {
+            game->initParty();
+        }
+        return game;
+    }
+
+    // Starts a minigame in `box` and steps the box until it is fully shown.
+    TestMinigame* startShown(int box, int index = 0) {
+        Mode::addNewGame(box, index);
+        MinigameContainer* container = this->entries[static_cast<size_t>(box)].container;
+        while (container->isObscuredByTvFlicker()) {
+            container->advance();
+        }
+        return dynamic_cast<TestMinigame*>(this->entries[static_cast<size_t>(box)].minigame);
+    }
+
+    std::function<engine::RefPtr<Minigame>()> factory;
+    std::deque<long> scriptedRandomNumbers;
+    std::vector<int> createdIndices;
+
+protected:
+    engine::RefPtr<Minigame> createMinigame(int index) override {
+        createdIndices.push_back(index);
+        if (factory) {
+            return factory();
+        }
+        return TestMinigame::make();
+    }
+    bool canCreateMinigame(int) const override { return true; }
+    long randomNumber() override {
+        if (scriptedRandomNumbers.empty()) {
+            return Mode::randomNumber();
+        }
+        long next = scriptedRandomNumbers.front();
+        scriptedRandomNumbers.pop_front();
+        return next;
+    }
+
+private:
+    ScriptedMode() = default;
+};
+
+using ScriptedTwoPlayer = ScriptedMode<TwoPlayerMultiGame>;
+using ScriptedParty = ScriptedMode<IPadMeleeMultiGame>;
+
+// The shared hearts display with `framesLeft` frames of its flash to go:
+// white at rest, red on even frames, orange on odd ones.
+inline engine::Color3B heartsColourWithFlashLeft(int framesLeft) {
+    if (framesLeft == 0) {
+        return {255, 255, 255};
+    }
+    return framesLeft % 2 == 0 ? engine::Color3B{255, 0, 0} : engine::Color3B{255, 128, 0};
+}
+
+// Whether a trace line reads `words` after its frame number.
+inline bool traced(const GameTestEnvironment& env, const std::string& words) {
+    return std::any_of(env.traceLines().begin(), env.traceLines().end(),
+                       [&](const std::string& line) { return line.ends_with(" " + words); });
+}
