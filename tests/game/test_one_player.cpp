@@ -1,4 +1,5 @@
 #include "GameTestEnvironment.h"
+#include "Helpers.h"
 #include "MinigameContainer.h"
 #include "OnePlayerMultiGame.h"
 #include "PauseMenu.h"
@@ -9,6 +10,7 @@
 #include "TextReading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -114,6 +116,21 @@ TEST_F(OnePlayerTest, BannerReadsChallengeModeAndTheFirstTapAfterItStartsPlay) {
     EXPECT_EQ(game->tapToStartText, nullptr);
     EXPECT_EQ(env.audio().timesPlayed("tap_to_start"), 1);
     EXPECT_TRUE(game->activeTouches.empty());
+}
+
+// 480 x 800 points at scale 3: the centre of the window is (80, 133.33) in the layer.
+TEST_F(OnePlayerTest, TapToStartBobsAtTheCentreWhileTheFrameClockRuns) {
+    game->finishStageHeader();
+    for (int frame = 0; frame < 12; ++frame) {
+        int clock = getMegaglobalFrameNumber();
+        env.stepFrames(1);
+        EXPECT_EQ(getMegaglobalFrameNumber(), clock + 1) << "one tick per display frame";
+        float bob =
+            static_cast<float>(static_cast<int>(std::sin(static_cast<float>(clock) * 0.2f) * 3));
+        EXPECT_FLOAT_EQ(game->tapToStartText->position().x, 80);
+        EXPECT_FLOAT_EQ(game->tapToStartText->position().y, 800.0f / 6 + bob) << clock;
+    }
+    EXPECT_EQ(game->gameFrames, 0);
 }
 
 TEST_F(OnePlayerTest, InterfaceSitsOnTheScoreboard) {

@@ -181,9 +181,14 @@ TEST_F(StageHeaderTest, HiddenThenBlinkingThenSteadyThenDarkenedThenGone) {
 
 TEST_F(StageHeaderTest, StaysAtTheCentreOfTheWindowWhateverItsParent) {
     header->advance();
-    // 480 x 800 points under a layer scaled 3 and moved by (10, 20) points.
+    // 480 x 800 points under a layer scaled 3 and moved by (10, 20) points:
+    // the layer's offset is in points, so it is scaled away with the rest
+    // (the party layer is both scaled and moved).
     EXPECT_FLOAT_EQ(header->position().x, (240.0f - 10) / 3);
     EXPECT_FLOAT_EQ(header->position().y, (400.0f - 20) / 3);
+    engine::Point onScreen = owner->nodeToWorldTransform().apply(header->position());
+    EXPECT_FLOAT_EQ(onScreen.x, 240);
+    EXPECT_FLOAT_EQ(onScreen.y, 400);
     EXPECT_EQ(header->panel->position(), engine::Point(-80, -35));
     EXPECT_EQ(header->panel->contentSize(), engine::Size(160, 70));
 }
