@@ -94,6 +94,13 @@ bool turnToCopyableDiagonal(const std::vector<SDL_Vertex>& vertices, std::vector
     return true;
 }
 
+// The window's pixel shown at logical pixel `index` of a picture scaled by
+// `scale` into `shownSize` window pixels.
+int shownPixel(int index, float scale, int shownSize) {
+    return std::clamp(static_cast<int>((static_cast<float>(index) + 0.5f) * scale), 0,
+                      shownSize - 1);
+}
+
 void turnRectanglesToCopyableDiagonals(const std::vector<SDL_Vertex>& vertices,
                                        std::vector<int>& indices) {
     for (size_t first = 0; first + 6 <= indices.size(); first += 3) {
@@ -264,9 +271,39 @@ void SdlRenderBackend::present() {
 }
 
 std::vector<uint8_t> SdlRenderBackend::readPixels() {
-    const auto [width, height] = outputSize();
     std::vector<uint8_t> pixels;
-    whileDrawingInto(nullptr, [&] { pixels = readCurrentTarget(width, height); });
+    whileDrawingInto(nullptr, [&] { pixels = readWindowPicture(); });
+    return pixels;
+}
+
+// A resized or full-screen window shows the logical picture scaled into its
+// letterboxed viewport, and SDL reads it at that shown size: the read gets room
+// for the whole window, and the picture is sampled back to the logical size.
+std::vector<uint8_t> SdlRenderBackend::readWindowPicture() {
+    const auto [width, height] = outputSize();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &windowWidth, &windowHeight);
+    std::vector<uint8_t> shown = readCurrentTarget(windowWidth, windowHeight);
+    if (windowWidth == width && windowHeight == height) {
+        return shown;
+    }
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int shownWidth = std::clamp(static_cast<int>(width * scaleX), 1, windowWidth);
+    const int shownHeight = std::clamp(static_cast<int>(height * scaleY), 1, windowHeight);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const size_t fromRow =
+            static_cast<size_t>(shownPixel(y, scaleY, shownHeight)) * windowWidth;
+        for (int x = 0; x < width; ++x) {
+            const size_t from = (fromRow + shownPixel(x, scaleX, shownWidth)) * 4;
+            std::copy_n(shown.begin() + static_cast<long>(from), 4,
+                        pixels.begin() +
+                            static_cast<long>((static_cast<size_t>(y) * width + x) * 4));
+        }
+    }
     return pixels;
 }
 

@@ -46,6 +46,7 @@ private:
     std::pair<int, int> outputSize() const;
     SDL_BlendMode sdlBlendMode(BlendMode blend) const;
     SDL_Texture* sdlTexture(BackendTexture* texture) const;
+    std::vector<uint8_t> readWindowPicture();
     std::vector<uint8_t> readCurrentTarget(int width, int height);
     void whileDrawingInto(SDL_Texture* target, const std::function<void()>& work);
 

@@ -302,3 +302,35 @@ TEST(SdlRenderBackendWindow, DrawsIntoAWindowOfTheDummyDriver) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// A resized window shows the logical picture scaled into side bars; a
+// screenshot still comes back at the logical size, whole.
+TEST(SdlRenderBackendWindow, ReadsALetterboxedWindowAtItsLogicalSize) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 80, 60, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto backend = SdlRenderBackend::createForWindow(window);
+        ASSERT_NE(backend, nullptr);
+        SDL_RenderSetLogicalSize(backend->sdlRenderer(), 20, 30);
+        Renderer renderer(*backend);
+        renderer.beginFrame(black);
+        renderer.drawSolidRect(Affine::identity(), Rect(0, 0, 10, 10), red);
+        renderer.endFrame();
+        const std::vector<uint8_t> pixels = backend->readPixels();
+        ASSERT_EQ(pixels.size(), 20u * 30u * 4u);
+        const auto at = [&](int x, int y) {
+            const size_t offset = (static_cast<size_t>(y) * 20 + x) * 4;
+            return Color4B{pixels[offset], pixels[offset + 1], pixels[offset + 2],
+                           pixels[offset + 3]};
+        };
+        EXPECT_EQ(at(0, 29), red);
+        EXPECT_EQ(at(9, 20), red);
+        EXPECT_EQ(at(10, 29), black);
+        EXPECT_EQ(at(9, 19), black);
+        EXPECT_EQ(at(19, 0), black);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
