@@ -114,9 +114,9 @@ void MinigameIsland::advance() {
 
 bool MinigameIsland::streamIsBlocked() const {
     const ClickTarget& finger = targets[0];
-    return finger.held && STREAM_BAND_LEFT < finger.lastX &&
-           finger.lastX<STREAM_BAND_RIGHT&& static_cast<float>(finger.lastY)> waterLevel -
-               UMBRELLA_DEPTH;
+    bool inTheBand = finger.lastX > STREAM_BAND_LEFT && finger.lastX < STREAM_BAND_RIGHT;
+    bool aboveTheSea = static_cast<float>(finger.lastY) > waterLevel - UMBRELLA_DEPTH;
+    return finger.held && inTheBand && aboveTheSea;
 }
 
 void MinigameIsland::blockStream() {

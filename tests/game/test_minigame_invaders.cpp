@@ -149,6 +149,27 @@ TEST_F(InvadersTest, AHitKillsTheStruckInvaderAndUsuallyItsNeighbours) {
     }
 }
 
+// Invaders left with no living neighbour go only with a blast: they live
+// on until the next hit, however far from it they are.
+TEST_F(InvadersTest, AHitAlsoTakesDownInvadersLeftWithoutNeighbours) {
+    constexpr int TOP_LEFT = 0;
+    constexpr int TOP_RIGHT = 4 * MinigameInvaders::ROWS;
+    for (int cell = 0; cell < MinigameInvaders::CELLS; ++cell) {
+        invaders().alive[static_cast<size_t>(cell)] =
+            cell == BOTTOM_MIDDLE || cell == TOP_LEFT || cell == TOP_RIGHT;
+    }
+    driver.stepFrames(4);
+    tap(UNDER_THE_MIDDLE);
+    driver.stepFrames(5);
+    EXPECT_EQ(livingCount(), 3) << "no hit yet";
+
+    driver.step();
+    EXPECT_TRUE(invaders().bullets.empty());
+    EXPECT_EQ(livingCount(), 0);
+    EXPECT_TRUE(invaders().succeeded);
+    EXPECT_TRUE(invaders().ending);
+}
+
 TEST_F(InvadersTest, TheFormationMarchesThenTurnsAndDrops) {
     driver.stepFrames(14);
     EXPECT_EQ(invaders().swarmX, 40.5f);

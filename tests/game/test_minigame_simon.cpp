@@ -2,6 +2,7 @@
 #include "MinigameCatalogue.h"
 #include "MinigameDriver.h"
 #include "MinigameSimon.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -173,6 +174,25 @@ TEST(SimonSequence, DifferentQuartersTwentyFramesApart) {
         EXPECT_EQ(distinct.size(), sounds.size()) << "seed " << seed;
     }
     EXPECT_EQ(lengths, (std::set<size_t>{2, 3}));
+}
+
+// Drops start with a negative age and hold their first picture until it
+// reaches zero; one falling back below the volcano's quarter goes at once.
+TEST_F(SimonTest, LavaDropsHoldTheirFirstPictureAndStayInTheirQuarter) {
+    engine::SpriteFrame* firstPicture =
+        engine::SpriteFrameCache::shared().spriteFrameByName("simon_lava1");
+    bool sawYoungDrop = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        driver->step();
+        for (const MinigameSimon::Particle& drop : simon().lavaParticles) {
+            EXPECT_GE(drop.position.y, 45) << "frame " << simon().frameCount;
+            if (drop.age <= 1) {
+                sawYoungDrop = true;
+                EXPECT_EQ(drop.sprite->displayFrame(), firstPicture) << "age " << drop.age;
+            }
+        }
+    }
+    EXPECT_TRUE(sawYoungDrop);
 }
 
 TEST(SimonPicture, DrawsTheFourScenes) {
