@@ -151,6 +151,9 @@ Text* OnePlayerMultiGame::addInterfaceText(engine::Point at) {
 
 // The results screen follows after the last few game frames of the ending.
 void OnePlayerMultiGame::endGameEarly() {
+    // Game frames only run once play has started; a run ended from the pause
+    // menu before the first tap must still reach its results.
+    started = true;
     setGameOver();
     framesSinceGameOver = 30;
 }

@@ -15,6 +15,9 @@ constexpr engine::Color3B DARK_RED{64, 0, 0};
 } // namespace
 
 void SharedHeartsMultiGame::endGameEarly() {
+    // Game frames only run once play has started; a game ended from the pause
+    // menu before both players tapped must still reach its results.
+    started = true;
     setGameOver();
     framesSinceGameOver = QUIT_FRAMES_SINCE_GAME_OVER;
 }

@@ -406,4 +406,12 @@ TEST_F(OnePlayerTest, EndingEarlyShowsTheResultsElevenGameFramesLater) {
     EXPECT_EQ(game->framesSinceGameOver, 41);
 }
 
+TEST_F(OnePlayerTest, EndingBeforeTheFirstTapStillReachesTheResults) {
+    game->finishStageHeader();
+    ASSERT_FALSE(game->started);
+    game->endGameEarly();
+    env.stepFrames(20);
+    EXPECT_TRUE(game->resultsShown);
+}
+
 } // namespace

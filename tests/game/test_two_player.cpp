@@ -280,4 +280,15 @@ TEST_F(TwoPlayerTest, EndingEarlyLeavesElevenGameFramesBeforeTheResults) {
     EXPECT_TRUE(traced(env, "gameover"));
 }
 
+// The game clock only runs once both players have tapped, so ending before
+// that must still start it, or the results never come.
+TEST_F(TwoPlayerTest, EndingBeforeBothPlayersTappedStillReachesTheResults) {
+    game->finishStageHeader();
+    tapLowerHalf();
+    ASSERT_FALSE(game->started);
+    game->endGameEarly();
+    env.stepFrames(20);
+    EXPECT_TRUE(traced(env, "scene GameFinished"));
+}
+
 } // namespace
