@@ -4,8 +4,10 @@
 #include "Text.h"
 #include "engine/Audio.h"
 #include "engine/SdlRenderBackend.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -146,6 +148,56 @@ TEST_F(MenuScreenTest, OnePlayerMenuRows) {
     EXPECT_FALSE(menu->item(3).active);
 }
 
+TEST_F(MenuScreenTest, OnePlayerMenuShowsTheRecordInTheLargeFontUnderItsLabel) {
+    if (!GameTestEnvironment::resourcesAvailable()) {
+        GTEST_SKIP() << "needs the fonts";
+    }
+    SavedData::sharedSavedData().setChallengeModeRecord(75);
+    MenuScreen* menu = showMenu(menuOnePlayer);
+    const std::vector<Text::BounceInfo>& glyphs = menu->item(2).label->bounces;
+    const char* recordFrames[] = {"size16_0", "size16_1", "size16_colon", "size16_1", "size16_5"};
+    // "challenge mode" has thirteen drawable letters; the record follows them.
+    ASSERT_EQ(glyphs.size(), 13u + 5u);
+    EXPECT_EQ(glyphs[0].restPosition, engine::Point(0, 0));
+    EXPECT_EQ(glyphs[0].glyph->colour(), (engine::Color3B{219, 97, 23}));
+    EXPECT_EQ(glyphs[0].shadow->colour(), (engine::Color3B{77, 30, 32}));
+    EXPECT_EQ(glyphs[13].restPosition, engine::Point(0, -18));
+    for (size_t i = 0; i < 5; ++i) {
+        const Text::BounceInfo& digit = glyphs[13 + i];
+        EXPECT_EQ(digit.glyph->displayFrame(),
+                  engine::SpriteFrameCache::shared().spriteFrameByName(recordFrames[i]))
+            << i;
+        EXPECT_EQ(digit.glyph->colour(), (engine::Color3B{255, 255, 255})) << i;
+        EXPECT_EQ(digit.shadow->colour(), (engine::Color3B{125, 30, 17})) << i;
+    }
+}
+
+// The names are white; the headings and the thanks are orange.
+TEST_F(MenuScreenTest, CreditLinesAreCentredInTwoColoursDownTheScreen) {
+    MenuScreen* menu = showMenu(menuCredits);
+    struct Line {
+        float y;
+        bool isName;
+    };
+    const Line lines[] = {{129, false}, {117, true}, {93, false},
+                          {81, true},   {57, false}, {45, false}};
+    const std::vector<engine::RefPtr<engine::Node>>& children = menu->menuNode()->children();
+    ASSERT_GE(children.size(), std::size(lines));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        Text* text = dynamic_cast<Text*>(children[i].get());
+        ASSERT_NE(text, nullptr) << "line " << i;
+        EXPECT_EQ(text->position(), engine::Point(80, lines[i].y)) << "line " << i;
+        EXPECT_EQ(text->colour, lines[i].isName ? (engine::Color3B{255, 255, 255})
+                                                : (engine::Color3B{219, 97, 23}))
+            << "line " << i;
+        EXPECT_EQ(text->shadowColour,
+                  lines[i].isName ? (engine::Color3B{125, 30, 17}) : (engine::Color3B{77, 30, 32}))
+            << "line " << i;
+    }
+    EXPECT_TRUE(menu->item(0).active);
+    EXPECT_FALSE(menu->item(1).active);
+}
+
 struct TimeCase {
     int seconds;
     const char* shown;
@@ -217,6 +269,50 @@ TEST_F(MenuScreenTest, FirstTitleLayerLiftsTheTitleWhenItLands) {
     EXPECT_EQ(menu->titleLayer(5)->position(), (engine::Point{0, 5}));
     env.stepFrames(5);
     EXPECT_EQ(menu->titleLayer(0)->position(), (engine::Point{0, 0}));
+}
+
+// Layer 14 hops up and down and layer 13 wobbles sideways; both lose a
+// fifth of their speed at each bounce. The plain layers snap in by 4 a frame.
+TEST_F(MenuScreenTest, TheLastTwoTitleLayersBounceAndTheOthersSnapIntoPlace) {
+    engine::RefPtr<MenuScreen> menu = MenuScreen::create();
+    menu->createFirstMenu();
+    env.runLayer(menu);
+    const float bounce[] = {-5, -1, 2, 4, 5, 5, 4, 2, 0, 1.4f, 1.8f, 1.2f, 0};
+    env.stepFrames(19);
+    for (float expected : {-5.0f, -1.0f, 0.0f}) {
+        env.stepFrames(1);
+        EXPECT_EQ(menu->titleLayer(7)->position(), engine::Point(expected, 0));
+    }
+    env.stepFrames(3);
+    for (size_t i = 0; i < std::size(bounce); ++i) {
+        env.stepFrames(1);
+        EXPECT_NEAR(menu->titleLayer(13)->position().x, bounce[i], 1e-4) << "frame " << 26 + i;
+        EXPECT_EQ(menu->titleLayer(13)->position().y, 0) << "frame " << 26 + i;
+    }
+    env.stepFrames(45 - 25 - static_cast<int>(std::size(bounce)));
+    for (size_t i = 0; i < std::size(bounce); ++i) {
+        env.stepFrames(1);
+        EXPECT_EQ(menu->titleLayer(14)->position().x, 0) << "frame " << 46 + i;
+        EXPECT_NEAR(menu->titleLayer(14)->position().y, bounce[i], 1e-4) << "frame " << 46 + i;
+    }
+}
+
+// The sound button answers within 12 pixels (strictly) of its centre, in both directions.
+TEST_F(MenuScreenTest, SoundButtonOpensOnlyCloseToItsCentre) {
+    struct Case {
+        float dx, dy;
+        bool opens;
+    };
+    const Case cases[] = {
+        {11.5f, 0, true}, {-11.5f, 11.5f, true}, {0, -11.5f, true}, {12, 0, false}, {0, 12, false},
+    };
+    for (const Case& c : cases) {
+        MenuScreen* menu = showMenu(menuMain);
+        env.stepFrames(1);
+        engine::Point centre = menu->soundButton()->position() + engine::Point(7, 7);
+        tapAt(centre.x + c.dx, centre.y + c.dy);
+        EXPECT_EQ(menu->soundPopup()->isVisible(), c.opens) << c.dx << ", " << c.dy;
+    }
 }
 
 class SoundPopupTest : public MenuScreenTest {
