@@ -155,3 +155,12 @@ void animateSprite(engine::Sprite* sprite, const std::string& name, int index) {
     engine::Animation* animation = engine::AnimationCache::shared().animationByName(name);
     sprite->setDisplayFrame(animation->frames()[static_cast<size_t>(index)].get());
 }
+
+engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position, int z,
+                          engine::Point anchor) {
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite.get();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -7,8 +8,9 @@
 #include <vector>
 
 namespace engine {
+class Node;
 class Sprite;
-}
+} // namespace engine
 
 // Steps `value` toward `target` by `step`, never past it.
 int slide(int value, int target, int step);
@@ -67,3 +69,6 @@ engine::Animation* makeAnimation(const std::string& prefix, int first, int last,
 engine::Animation* makeSingleFrameAnimation(const std::string& frame, const std::string& name);
 // Shows frame `index` (from 0) of the cached animation `name`.
 void animateSprite(engine::Sprite* sprite, const std::string& name, int index);
+// A sprite of the cached frame, added to `parent`.
+engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position,
+                          int z = 0, engine::Point anchor = {0, 0});

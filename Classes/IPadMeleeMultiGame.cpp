@@ -1,7 +1,6 @@
 #include "IPadMeleeMultiGame.h"
 
 #include "Helpers.h"
-#include "MinigameContainer.h"
 #include "PauseMenu.h"
 #include "ScreenSizing.h"
 #include "engine/Director.h"
@@ -37,11 +36,6 @@ int gridPlace(int box) {
         return box;
     }
     return box <= LAST_THIRD_COLUMN_BOX ? box + 1 : box + 2;
-}
-
-void useLargeFont(Text* text) {
-    text->fontName = "size16";
-    text->letterSpacing = 2;
 }
 } // namespace
 
@@ -96,15 +90,8 @@ int IPadMeleeMultiGame::partyBoxRotation(int box) {
 void IPadMeleeMultiGame::initGames() {
     entries.resize(PARTY_BOX_COUNT);
     for (int i = 0; i < PARTY_BOX_COUNT; ++i) {
-        MinigameEntry& entry = entries[static_cast<size_t>(i)];
-        entry.rotation = partyBoxRotation(i);
-        engine::RefPtr<MinigameContainer> container = MinigameContainer::create();
-        container->init(this, i, entry.rotation == 270);
-        container->setPosition(partyBoxPosition(i));
-        container->setRotation(static_cast<float>(entry.rotation));
-        addChild(container, 0);
-        entry.container = container.get();
-        entry.emptyCooldown = 0;
+        int rotation = partyBoxRotation(i);
+        addBox(i, partyBoxPosition(i), rotation == 270, rotation);
     }
 }
 

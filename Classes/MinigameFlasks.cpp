@@ -59,15 +59,6 @@ engine::Node* addLiquid(engine::Node* stage, engine::Point pivotPosition, engine
     return pivot.get();
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position,
-                          int z = 0) {
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
-
 void addInterior(engine::Node* stage, float x, float y, float width, float height) {
     engine::RefPtr<engine::LayerColor> interior =
         engine::LayerColor::create(FLASK_INTERIOR, width, height);

@@ -48,15 +48,6 @@ constexpr int BUBBLE_INTERVAL = 12;
 constexpr float BUBBLE_DEPTH = 10;
 constexpr engine::Point BUBBLE_FROM_GUY{5, 10};
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position, int z,
-                          engine::Point anchor = {0, 0}) {
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
-
 float frameHeight(const engine::Sprite* sprite) {
     return sprite->contentSize().height;
 }

@@ -134,17 +134,17 @@ void MinigameSimon::addQuarters() {
 }
 
 void MinigameSimon::addScenes() {
-    addSprite("simon_frame", {0, 0}, {0, 0}, FRAME_Z);
-    whaleSprite = addSprite("simon_whale", {1, 0}, {36, 13}, SCENE_Z);
-    waterSprite = addSprite("simon_water1", {0, 1}, {0, 42}, SCENE_Z);
+    addSprite(this, "simon_frame", {0, 0}, FRAME_Z);
+    whaleSprite = addSprite(this, "simon_whale", {36, 13}, SCENE_Z, {1, 0});
+    waterSprite = addSprite(this, "simon_water1", {0, 42}, SCENE_Z, {0, 1});
     for (size_t i = 0; i < cloudSprites.size(); ++i) {
         std::string frame = "simon_cloud" + toString<int>(static_cast<int>(i % 3) + 1);
-        cloudSprites[i] = addSprite(frame.c_str(), {0, 0}, CLOUD_POSITIONS[i], SCENE_Z);
+        cloudSprites[i] = addSprite(this, frame.c_str(), CLOUD_POSITIONS[i], SCENE_Z);
     }
-    birdSprite = addSprite("simon_bird1", {0, 0}, {63, 30}, SCENE_Z);
-    volcanoSprite = addSprite("simon_volcano", {0, 0}, {0, 47}, VOLCANO_Z);
-    bridgeSprite = addSprite("simon_bridge", {0, 0}, {38, 47}, TRAIN_Z);
-    trainSprite = addSprite("simon_train1", {0, 0}, {49, 55}, TRAIN_Z);
+    birdSprite = addSprite(this, "simon_bird1", {63, 30}, SCENE_Z);
+    volcanoSprite = addSprite(this, "simon_volcano", {0, 47}, VOLCANO_Z);
+    bridgeSprite = addSprite(this, "simon_bridge", {38, 47}, TRAIN_Z);
+    trainSprite = addSprite(this, "simon_train1", {49, 55}, TRAIN_Z);
 }
 
 // Drawn without replacement, so no quarter comes twice.
@@ -320,19 +320,10 @@ void MinigameSimon::startFlash(int quarter) {
     flashCounters[static_cast<size_t>(quarter)] = 0;
 }
 
-engine::Sprite* MinigameSimon::addSprite(const char* frame, engine::Point anchor,
-                                         engine::Point position, int z) {
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    addChild(sprite, z);
-    return sprite.get();
-}
-
 MinigameSimon::Particle MinigameSimon::makeParticle(const char* frame, engine::Point position,
                                                     int z) {
     Particle particle;
-    particle.sprite = addSprite(frame, {0.5f, 0.5f}, position, z);
+    particle.sprite = addSprite(this, frame, position, z, {0.5f, 0.5f});
     particle.position = position;
     return particle;
 }

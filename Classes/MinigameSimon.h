@@ -64,8 +64,6 @@ private:
     // The last frame on which the sequence is still being shown.
     int showingEnds() const;
     void startFlash(int quarter);
-    engine::Sprite* addSprite(const char* frame, engine::Point anchor, engine::Point position,
-                              int z);
     Particle makeParticle(const char* frame, engine::Point position, int z);
     void removeParticle(std::vector<Particle>& particles, size_t index);
 };

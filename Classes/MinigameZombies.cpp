@@ -31,15 +31,6 @@ constexpr int HEART_SINK_FRAMES_PER_PIXEL = 5;
 // The heart shows only once it has drifted this far down into the box.
 constexpr float HEART_VISIBLE_BELOW = 80;
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position,
-                          int z = 0) {
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
-
 float truncated(float value) {
     return static_cast<float>(static_cast<int>(value));
 }

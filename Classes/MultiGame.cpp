@@ -8,6 +8,7 @@
 #include "PauseMenu.h"
 #include "ScreenSizing.h"
 #include "StageHeader.h"
+#include "Text.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
 
@@ -26,6 +27,8 @@ constexpr int FRAMES_PER_SECOND_OF_CLOCK = 30;
 constexpr float HEART_MIN_SIZE = 1;
 constexpr float HEART_TOUCH_MARGIN = 10;
 constexpr float RESULTS_FADE_SECONDS = 0.5f;
+constexpr float BOB_SPEED = 0.2f;
+constexpr float BOB_HEIGHT = 3;
 
 float degrees(double radians) {
     return static_cast<float>(radians * 180 / 3.1415927);
@@ -320,6 +323,92 @@ long MultiGame::randomNumber() {
 }
 
 void MultiGame::justCollectedHeart(engine::Point) {}
+
+void MultiGame::addBox(int box, engine::Point position, bool countdownOnLeft, int rotation) {
+    MinigameEntry& entry = entries[static_cast<size_t>(box)];
+    entry.rotation = rotation;
+    engine::RefPtr<MinigameContainer> container = MinigameContainer::create();
+    container->init(this, box, countdownOnLeft);
+    container->setPosition(position);
+    container->setRotation(static_cast<float>(rotation));
+    addChild(container, 0);
+    entry.container = container.get();
+    entry.minigame = nullptr;
+    entry.emptyCooldown = 0;
+}
+
+Text* MultiGame::addEmptyText(engine::Point at) {
+    engine::RefPtr<Text> text = Text::text();
+    text->setPosition(at);
+    addChild(text);
+    return text.get();
+}
+
+void MultiGame::useLargeFont(Text* text) {
+    text->fontName = "size16";
+    text->letterSpacing = 2;
+}
+
+void MultiGame::refill(Text* text, const std::string& words, bool centred) {
+    text->clear();
+    text->addText(words, centred, 0, 0);
+}
+
+engine::Point MultiGame::windowCentre() const {
+    engine::Size window = engine::Director::shared().winSize();
+    return {window.width / (2 * scaleX()), window.height / (2 * scaleY())};
+}
+
+// Whole pixels, so the words never blur between two.
+float MultiGame::tapToStartBob() {
+    return static_cast<float>(static_cast<int>(
+        BOB_HEIGHT * std::sin(BOB_SPEED * static_cast<float>(getMegaglobalFrameNumber()))));
+}
+
+Text* MultiGame::addTapToStartText(int z) {
+    engine::RefPtr<Text> text = Text::text();
+    text->addText("tap to start", true, 0, 0);
+    addChild(text, z);
+    bobTapToStart(text.get());
+    return text.get();
+}
+
+void MultiGame::bobTapToStart(Text* text) {
+    text->setPosition(windowCentre() + engine::Point(0, tapToStartBob()));
+}
+
+engine::Sprite* MultiGame::addPauseTriangle(int z) {
+    engine::RefPtr<engine::Sprite> triangle =
+        engine::Sprite::createWithSpriteFrameName("pause_triangle");
+    triangle->setAnchorPoint({0, 1});
+    triangle->setPosition(0, engine::Director::shared().winSize().height / scaleY());
+    addChild(triangle, z);
+    return triangle.get();
+}
+
+bool MultiGame::isInPauseCorner(const engine::Touch* touch) const {
+    engine::Point p = convertToNodeSpace(touch->location());
+    return p.x < PAUSE_CORNER_SIZE && p.y > ScreenSizing::windowSize().height - PAUSE_CORNER_SIZE;
+}
+
+void MultiGame::routeTouchesAfterTapToStart(const std::vector<engine::Touch*>& touches,
+                                            Text*& tapToStartText) {
+    if (!started) {
+        if (!stageHeader) {
+            started = true;
+            playSfx("tap_to_start", false);
+            tapToStartText->removeFromParent(true);
+            tapToStartText = nullptr;
+        }
+        return;
+    }
+    MultiGame::onTouchesBegan(touches);
+    for (engine::Touch* touch : touches) {
+        if (isInPauseCorner(touch)) {
+            openPauseMenu();
+        }
+    }
+}
 
 engine::Point MultiGame::boxPosition(const MinigameEntry& entry, const engine::Touch* touch) const {
     return entry.minigame->convertToNodeSpace(touch->location());

@@ -14,6 +14,11 @@ class Minigame;
 class MinigameContainer;
 class PauseMenu;
 class StageHeader;
+class Text;
+
+namespace engine {
+class Sprite;
+}
 
 // The play layer that runs several minigames at once: it steps the boxes,
 // routes touches, tilt and shake to them, picks the next minigame and its
@@ -43,6 +48,8 @@ public:
     static constexpr double SHAKE_THRESHOLD = 0.04;
     // The clock stops at 98:59.
     static constexpr int CLOCK_CAP_SECONDS = 5939;
+    // The touch area of the pause triangle in the top-left corner.
+    static constexpr float PAUSE_CORNER_SIZE = 35;
 
     ~MultiGame() override;
 
@@ -115,6 +122,29 @@ protected:
     virtual bool canCreateMinigame(int index) const;
     // Every random number the layer draws.
     virtual long randomNumber();
+
+    // Sets up `box` empty and cooled down, its container at `position` turned by `rotation`.
+    void addBox(int box, engine::Point position, bool countdownOnLeft, int rotation = 0);
+    Text* addEmptyText(engine::Point at);
+    // The large letters of the play displays.
+    static void useLargeFont(Text* text);
+    // Replaces what the text shows by one line of `words`.
+    static void refill(Text* text, const std::string& words, bool centred);
+    // The centre of the window in layer units, whatever the layer's scale.
+    engine::Point windowCentre() const;
+    // How far the "tap to start" words stand off their rest, by the frame clock.
+    static float tapToStartBob();
+
+    // The one-screen modes' waiting words and pause corner.
+    Text* addTapToStartText(int z);
+    void bobTapToStart(Text* text);
+    engine::Sprite* addPauseTriangle(int z);
+    bool isInPauseCorner(const engine::Touch* touch) const;
+    // The first touch after the banner only starts play, taking the words
+    // away; it reaches no box. Later ones reach the boxes, and one in the
+    // pause corner opens the pause menu.
+    void routeTouchesAfterTapToStart(const std::vector<engine::Touch*>& touches,
+                                     Text*& tapToStartText);
 
 private:
     void showResults();

@@ -11,15 +11,11 @@
 #include "engine/Platform.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int INTERFACE_Z = 2;
 constexpr float SCENE_FADE_SECONDS = 1;
 constexpr const char* DEFAULT_INSTRUCTIONS = "invaders";
-
-constexpr float BOB_SPEED = 0.2f;
-constexpr float BOB_HEIGHT = 3;
 
 constexpr int END_TEXT_LINE_GAP = 10;
 constexpr int END_TEXT_RISE_FRAMES = 10;
@@ -65,31 +61,13 @@ std::string NewTutorial::instructionName(const Minigame* minigame) {
 // sits on the outer side of each.
 void NewTutorial::initGames() {
     for (int i = 0; i < BOX_COUNT; ++i) {
-        MinigameEntry& entry = entries[static_cast<size_t>(i)];
-        entry.rotation = 0;
-        engine::RefPtr<MinigameContainer> container = MinigameContainer::create();
-        container->init(this, i, i % 2 == 0);
-        container->setPosition(ScreenSizing::getPositionOfMinigameTutorial(i));
-        addChild(container, 0);
-        entry.container = container.get();
-        entry.minigame = nullptr;
-        entry.emptyCooldown = 0;
+        addBox(i, ScreenSizing::getPositionOfMinigameTutorial(i), i % 2 == 0);
     }
 }
 
 void NewTutorial::initInterface() {
-    engine::RefPtr<engine::Sprite> triangle =
-        engine::Sprite::createWithSpriteFrameName("pause_triangle");
-    triangle->setAnchorPoint({0, 1});
-    triangle->setPosition(0, engine::Director::shared().winSize().height / scaleY());
-    addChild(triangle, INTERFACE_Z);
-    pauseTriangle = triangle.get();
-
-    engine::RefPtr<Text> text = Text::text();
-    text->addText("tap to start", true, 0, 0);
-    addChild(text, INTERFACE_Z);
-    tapToStartText = text.get();
-    bobTapToStart();
+    pauseTriangle = addPauseTriangle(INTERFACE_Z);
+    tapToStartText = addTapToStartText(INTERFACE_Z);
     started = false;
 }
 
@@ -149,31 +127,7 @@ void NewTutorial::justCompletedGame(int) {
 void NewTutorial::justFailedGame(int) {}
 
 void NewTutorial::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (!started) {
-        if (!stageHeader) {
-            startPlay();
-        }
-        return;
-    }
-    MultiGame::onTouchesBegan(touches);
-    for (engine::Touch* touch : touches) {
-        if (isInPauseCorner(touch)) {
-            openPauseMenu();
-        }
-    }
-}
-
-// The first tap only starts play; it reaches no box and opens no menu.
-void NewTutorial::startPlay() {
-    started = true;
-    playSfx("tap_to_start", false);
-    tapToStartText->removeFromParent(true);
-    tapToStartText = nullptr;
-}
-
-bool NewTutorial::isInPauseCorner(const engine::Touch* touch) const {
-    engine::Point p = convertToNodeSpace(touch->location());
-    return p.x < PAUSE_CORNER_SIZE && p.y > ScreenSizing::windowSize().height - PAUSE_CORNER_SIZE;
+    routeTouchesAfterTapToStart(touches, tapToStartText);
 }
 
 void NewTutorial::update(float dt) {
@@ -184,7 +138,7 @@ void NewTutorial::update(float dt) {
     }
     if (!started) {
         shouldSkipFrame();
-        bobTapToStart();
+        bobTapToStart(tapToStartText);
         return;
     }
     if (isPaused() || leaving) {
@@ -194,15 +148,6 @@ void NewTutorial::update(float dt) {
     if (isComplete()) {
         advanceEnding();
     }
-}
-
-// Bobs at the centre of the window, whatever the layer's scale.
-void NewTutorial::bobTapToStart() {
-    engine::Size window = engine::Director::shared().winSize();
-    float bob = static_cast<float>(static_cast<int>(
-        BOB_HEIGHT * std::sin(BOB_SPEED * static_cast<float>(getMegaglobalFrameNumber()))));
-    tapToStartText->setPosition(window.width / (2 * scaleX()),
-                                window.height / (2 * scaleY()) + bob);
 }
 
 void NewTutorial::hideInstructionsBesideEmptyBoxes() {

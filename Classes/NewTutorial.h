@@ -15,8 +15,6 @@ class NewTutorial : public MultiGame {
 public:
     // Game frames before the first minigame arrives.
     static constexpr int FIRST_GAME_FRAME = 30;
-    // The touch area of the pause triangle in the top-left corner.
-    static constexpr float PAUSE_CORNER_SIZE = 35;
     // Display frames of the ending: the boxes fade from the first, the
     // words rise in after the third, the challenge run starts at the last.
     static constexpr int FIRST_BOX_FADE_FRAME = 20;
@@ -61,9 +59,6 @@ protected:
     void initTutorial();
 
 private:
-    void startPlay();
-    void bobTapToStart();
-    bool isInPauseCorner(const engine::Touch* touch) const;
     void showInstructionsBesideMinigames();
     void hideInstructionsBesideEmptyBoxes();
     void advanceEnding();

@@ -2,10 +2,8 @@
 
 #include "Helpers.h"
 #include "Minigame.h"
-#include "MinigameContainer.h"
 #include "SavedData.h"
 #include "ScreenSizing.h"
-#include "engine/Director.h"
 #include "engine/Platform.h"
 
 #include <cmath>
@@ -41,9 +39,6 @@ constexpr float LOAD_GAP_PERIOD = 5400;
 constexpr float LOAD_AT_TIME_LIMIT = 0.2f;
 constexpr float COOLING_BOX_LOAD = 0.2f;
 
-constexpr float BOB_SPEED = 0.2f;
-constexpr float BOB_HEIGHT = 3;
-
 constexpr engine::Color3B WHITE{255, 255, 255};
 constexpr engine::Color3B GREY{64, 64, 64};
 constexpr engine::Color3B WARNING_COLOUR{219, 97, 23};
@@ -68,16 +63,6 @@ FlashColours livesColours(int timer, bool gain) {
     }
     return even ? FlashColours{{255, 0, 0}, {64, 0, 0}} : FlashColours{{255, 128, 0}, {64, 0, 0}};
 }
-
-void useLargeFont(Text* text) {
-    text->fontName = "size16";
-    text->letterSpacing = 2;
-}
-
-void refill(Text* text, const std::string& words, bool centred) {
-    text->clear();
-    text->addText(words, centred, 0, 0);
-}
 } // namespace
 
 engine::RefPtr<OnePlayerMultiGame> OnePlayerMultiGame::create() {
@@ -95,14 +80,7 @@ void OnePlayerMultiGame::initOnePlayer() {
 // The countdown patch sits on the outer side of every box.
 void OnePlayerMultiGame::initGames() {
     for (int i = 0; i < BOX_COUNT; ++i) {
-        MinigameEntry& entry = entries[static_cast<size_t>(i)];
-        entry.rotation = 0;
-        engine::RefPtr<MinigameContainer> container = MinigameContainer::create();
-        container->init(this, i, i % 2 == 0);
-        container->setPosition(ScreenSizing::getPositionOfMinigame1P(i));
-        addChild(container, 0);
-        entry.container = container.get();
-        entry.emptyCooldown = 0;
+        addBox(i, ScreenSizing::getPositionOfMinigame1P(i), i % 2 == 0);
     }
 }
 
@@ -111,11 +89,11 @@ void OnePlayerMultiGame::initInterface() {
     float half = static_cast<float>(static_cast<int>(window.width * 0.5f));
     float s = static_cast<float>(scoreboardY());
 
-    clockText = addInterfaceText({half - CLOCK_LEFT_OF_CENTRE, s});
+    clockText = addEmptyText({half - CLOCK_LEFT_OF_CENTRE, s});
     useLargeFont(clockText);
     refill(clockText, "00:00", false);
 
-    livesText = addInterfaceText({half + LIVES_RIGHT_OF_CENTRE, s});
+    livesText = addEmptyText({half + LIVES_RIGHT_OF_CENTRE, s});
     useLargeFont(livesText);
     refill(livesText, "^" + toString<int>(lives), false);
     livesText->rightAlign();
@@ -127,26 +105,11 @@ void OnePlayerMultiGame::initInterface() {
     addChild(panel);
     announcementPanel = panel.get();
 
-    announcementText = addInterfaceText({half, s + ANNOUNCEMENT_ABOVE_SCOREBOARD});
+    announcementText = addEmptyText({half, s + ANNOUNCEMENT_ABOVE_SCOREBOARD});
     announcementText->hasShadow = false;
 
-    tapToStartText = addInterfaceText({});
-    refill(tapToStartText, "tap to start", true);
-    bobTapToStart();
-
-    engine::RefPtr<engine::Sprite> triangle =
-        engine::Sprite::createWithSpriteFrameName("pause_triangle");
-    triangle->setAnchorPoint({0, 1});
-    triangle->setPosition(0, window.height);
-    addChild(triangle);
-    pauseTriangle = triangle.get();
-}
-
-Text* OnePlayerMultiGame::addInterfaceText(engine::Point at) {
-    engine::RefPtr<Text> text = Text::text();
-    text->setPosition(at);
-    addChild(text);
-    return text.get();
+    tapToStartText = addTapToStartText(0);
+    pauseTriangle = addPauseTriangle(0);
 }
 
 // The results screen follows after the last few game frames of the ending.
@@ -226,31 +189,7 @@ void OnePlayerMultiGame::setGameOver() {
 }
 
 void OnePlayerMultiGame::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (!started) {
-        if (!stageHeader) {
-            startPlay();
-        }
-        return;
-    }
-    MultiGame::onTouchesBegan(touches);
-    for (engine::Touch* touch : touches) {
-        if (isInPauseCorner(touch)) {
-            openPauseMenu();
-        }
-    }
-}
-
-// The first tap only starts the run; it reaches no box.
-void OnePlayerMultiGame::startPlay() {
-    started = true;
-    playSfx("tap_to_start", false);
-    tapToStartText->removeFromParent(true);
-    tapToStartText = nullptr;
-}
-
-bool OnePlayerMultiGame::isInPauseCorner(const engine::Touch* touch) const {
-    engine::Point p = convertToNodeSpace(touch->location());
-    return p.x < PAUSE_CORNER_SIZE && p.y > ScreenSizing::windowSize().height - PAUSE_CORNER_SIZE;
+    routeTouchesAfterTapToStart(touches, tapToStartText);
 }
 
 int OnePlayerMultiGame::scoreboardY() const {
@@ -264,7 +203,7 @@ void OnePlayerMultiGame::update(float dt) {
         return;
     }
     if (!started) {
-        bobTapToStart();
+        bobTapToStart(tapToStartText);
         shouldSkipFrame();
         return;
     }
@@ -279,15 +218,6 @@ void OnePlayerMultiGame::update(float dt) {
     refill(clockText, timeString(), false);
     raiseRecord();
     advanceFlyingHearts();
-}
-
-// Bobs at the centre of the window, whatever the layer's scale.
-void OnePlayerMultiGame::bobTapToStart() {
-    engine::Size window = engine::Director::shared().winSize();
-    float bob = static_cast<float>(static_cast<int>(
-        std::sin(static_cast<float>(getMegaglobalFrameNumber()) * BOB_SPEED) * BOB_HEIGHT));
-    tapToStartText->setPosition(window.width / (2 * scaleX()),
-                                window.height / (2 * scaleY()) + bob);
 }
 
 void OnePlayerMultiGame::advanceLivesDisplay() {

@@ -27,8 +27,6 @@ public:
     static constexpr int LIVES_FLASH_FRAMES = 32;
     static constexpr int HEART_FLIGHT_FRAMES = 30;
     static constexpr int ANNOUNCEMENT_FRAMES = 80;
-    // The touch area of the pause triangle in the top-left corner.
-    static constexpr float PAUSE_CORNER_SIZE = 35;
 
     static engine::RefPtr<OnePlayerMultiGame> create();
 
@@ -74,9 +72,6 @@ protected:
     void initOnePlayer();
 
 private:
-    Text* addInterfaceText(engine::Point at);
-    void startPlay();
-    void bobTapToStart();
     void setLives(int value);
     void setGameOver();
     void advanceLivesDisplay();
@@ -86,6 +81,5 @@ private:
     void advanceFlyingHearts();
     // True when the heart has arrived and its record can go.
     bool flyHeart(FlyingHeart& heart);
-    bool isInPauseCorner(const engine::Touch* touch) const;
     int scoreboardY() const;
 };

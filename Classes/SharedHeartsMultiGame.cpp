@@ -72,15 +72,3 @@ engine::Sprite* SharedHeartsMultiGame::addPauseButton(engine::Point at) {
     addChild(button, PAUSE_BUTTON_Z);
     return button.get();
 }
-
-Text* SharedHeartsMultiGame::addEmptyText(engine::Point at) {
-    engine::RefPtr<Text> text = Text::text();
-    text->setPosition(at);
-    addChild(text);
-    return text.get();
-}
-
-void SharedHeartsMultiGame::refill(Text* text, const std::string& words, bool centred) {
-    text->clear();
-    text->addText(words, centred, 0, 0);
-}

@@ -34,6 +34,4 @@ protected:
     static bool isNear(const engine::Sprite* sprite, const engine::Touch* touch, float halfWidth,
                        float halfHeight);
     engine::Sprite* addPauseButton(engine::Point at);
-    Text* addEmptyText(engine::Point at);
-    static void refill(Text* text, const std::string& words, bool centred);
 };

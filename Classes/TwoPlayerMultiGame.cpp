@@ -14,8 +14,6 @@ constexpr float UPSIDE_DOWN = 180;
 constexpr engine::Point TIME_FROM_BOX{4, 103};
 constexpr engine::Point HEARTS_FROM_BOX{4, 92};
 constexpr float PAUSE_BUTTON_FROM_CENTRE = 6;
-constexpr float BOB_SPEED = 0.2f;
-constexpr float BOB_HEIGHT = 3;
 // The accelerometer's depth reading is taken as fixed, so each player tilts about their own end.
 constexpr double FIXED_DEPTH = 0.3;
 
@@ -39,15 +37,8 @@ void TwoPlayerMultiGame::initTwoPlayer() {
 // The countdown patch sits on the outer side of each player's boxes, as that player sees them.
 void TwoPlayerMultiGame::initGames() {
     for (int i = 0; i < BOX_COUNT; ++i) {
-        MinigameEntry& entry = entries[static_cast<size_t>(i)];
-        entry.rotation = playerOfBox(i) == 0 ? 0 : 180;
-        engine::RefPtr<MinigameContainer> container = MinigameContainer::create();
-        container->init(this, i, i == 0 || i == 3);
-        container->setPosition(ScreenSizing::getPositionOfMinigame2P(i));
-        container->setRotation(static_cast<float>(entry.rotation));
-        addChild(container, 0);
-        entry.container = container.get();
-        entry.emptyCooldown = 0;
+        addBox(i, ScreenSizing::getPositionOfMinigame2P(i), i == 0 || i == 3,
+               playerOfBox(i) == 0 ? 0 : 180);
     }
     setFirstCooldowns();
 }
@@ -95,13 +86,6 @@ void TwoPlayerMultiGame::addPlayerTexts(int player, engine::Point timeAt, engine
     heartsText->setRotation(rotation);
     timeTexts[static_cast<size_t>(player)] = time;
     heartTexts[static_cast<size_t>(player)] = heartsText;
-}
-
-// In layer units, whatever the layer's scale.
-engine::Point TwoPlayerMultiGame::windowCentre() const {
-    engine::Size window = engine::Director::shared().winSize();
-    float k = 2 * scaleX();
-    return {window.width / k, window.height / k};
 }
 
 engine::Point TwoPlayerMultiGame::tapTextRest(int player) const {
@@ -195,8 +179,7 @@ void TwoPlayerMultiGame::update(float dt) {
 
 // The two texts bob in opposite directions.
 void TwoPlayerMultiGame::bobTapTexts() {
-    float bob = static_cast<float>(static_cast<int>(
-        BOB_HEIGHT * std::sin(BOB_SPEED * static_cast<float>(getMegaglobalFrameNumber()))));
+    float bob = tapToStartBob();
     if (tapTexts[0]) {
         tapTexts[0]->setPosition(tapTextRest(0) + engine::Point(0, bob));
     }

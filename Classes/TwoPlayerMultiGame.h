@@ -61,7 +61,6 @@ private:
     void addPlayerTexts(int player, engine::Point timeAt, engine::Point heartsAt, float rotation);
     void tapToStart(const engine::Touch* touch);
     void bobTapTexts();
-    engine::Point windowCentre() const;
     // Where a player's tap text rests: a quarter of the window from that player's end.
     engine::Point tapTextRest(int player) const;
     void refreshDisplays();

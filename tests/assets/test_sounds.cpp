@@ -175,6 +175,12 @@ TEST(Music, DecodesToOneToTwoMinutesOfSound) {
     ov_clear(&file);
 }
 
+struct MalformedSource {
+    const char* text;
+    int line;
+    const char* complaint;
+};
+
 class SoundSourceTest : public testing::Test {
 protected:
     std::string write(const std::string& name, const std::string& text) {
@@ -189,14 +195,26 @@ protected:
         }
     }
 
+    // Each source, written to `file`, is refused by `parse` with a message
+    // that starts with the file and line and says what is wrong.
+    template <size_t N, typename Parse>
+    void expectRefused(const std::string& file, const MalformedSource (&cases)[N], Parse parse) {
+        for (const MalformedSource& source : cases) {
+            const std::string path = write(file, source.text);
+            try {
+                parse(path);
+                ADD_FAILURE() << "accepted: " << source.text;
+            } catch (const sound::ParseError& error) {
+                const std::string message = error.what();
+                EXPECT_EQ(message.rfind(path + ":" + std::to_string(source.line) + ": ", 0), 0u)
+                    << message;
+                EXPECT_NE(message.find(source.complaint), std::string::npos) << message;
+            }
+        }
+    }
+
 private:
     std::vector<std::filesystem::path> written;
-};
-
-struct MalformedSource {
-    const char* text;
-    int line;
-    const char* complaint;
 };
 
 const std::string validLayer = "layer\n  wave square\n  pitch A4\n  length 0.1\n";
@@ -214,18 +232,8 @@ TEST_F(SoundSourceTest, EffectFaultsNameTheFileAndLine) {
         {"seed 1\n", 1, "no layer"},
         {"loop 0.5\necho 0.1 0.5 2\nlayer\n", 2, "cannot echo"},
     };
-    for (const MalformedSource& source : cases) {
-        const std::string path = write("malformed.sfx", source.text);
-        try {
-            sound::EffectParser::parseFile(path);
-            ADD_FAILURE() << "accepted: " << source.text;
-        } catch (const sound::ParseError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(path + ":" + std::to_string(source.line) + ": ", 0), 0u)
-                << message;
-            EXPECT_NE(message.find(source.complaint), std::string::npos) << message;
-        }
-    }
+    expectRefused("malformed.sfx", cases,
+                  [](const std::string& path) { sound::EffectParser::parseFile(path); });
 }
 
 TEST_F(SoundSourceTest, ScoreFaultsNameTheFileAndLine) {
@@ -241,18 +249,8 @@ TEST_F(SoundSourceTest, ScoreFaultsNameTheFileAndLine) {
         {"instrument beep\n  wave square\ntempo 120\n", 3, "before the instruments"},
         {"instrument beep\n  wave square\n", 1, "plays nothing"},
     };
-    for (const MalformedSource& source : cases) {
-        const std::string path = write("malformed.score", source.text);
-        try {
-            sound::ScoreParser::parseFile(path);
-            ADD_FAILURE() << "accepted: " << source.text;
-        } catch (const sound::ParseError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(path + ":" + std::to_string(source.line) + ": ", 0), 0u)
-                << message;
-            EXPECT_NE(message.find(source.complaint), std::string::npos) << message;
-        }
-    }
+    expectRefused("malformed.score", cases,
+                  [](const std::string& path) { sound::ScoreParser::parseFile(path); });
 }
 
 TEST_F(SoundSourceTest, NoiseIsTheSameOnEveryBuild) {

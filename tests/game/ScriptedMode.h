@@ -4,11 +4,13 @@
 #include "IPadMeleeMultiGame.h"
 #include "MinigameContainer.h"
 #include "TestMinigame.h"
+#include "TextReading.h"
 #include "TwoPlayerMultiGame.h"
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -74,6 +76,35 @@ inline engine::Color3B heartsColourWithFlashLeft(int framesLeft) {
         return {255, 255, 255};
     }
     return framesLeft % 2 == 0 ? engine::Color3B{255, 0, 0} : engine::Color3B{255, 128, 0};
+}
+
+// No minigame is added before game frame 30, nor on an even draw at `frame`.
+template <typename Mode>
+void expectNoMinigameEarlyOrOnAnEvenDraw(ScriptedMode<Mode>& game, int frame) {
+    game.gameFrames = 29;
+    game.scriptedRandomNumbers = {1};
+    game.manageGames();
+    EXPECT_TRUE(game.createdIndices.empty()) << "nothing before game frame 30";
+
+    game.gameFrames = frame;
+    game.scriptedRandomNumbers = {0};
+    game.manageGames();
+    EXPECT_TRUE(game.createdIndices.empty()) << "an even draw adds nothing";
+}
+
+// Steps through a hearts flash of `flashFrames` frames that has just begun:
+// on every frame each display shows the flash's colour and reads `words`.
+inline void expectHeartsFlash(GameTestEnvironment& env, int flashFrames,
+                              const std::vector<Text*>& displays, const std::string& words) {
+    for (int frame = 1; frame <= flashFrames; ++frame) {
+        env.stepFrames(1);
+        engine::Color3B expected = heartsColourWithFlashLeft(flashFrames - frame);
+        for (Text* hearts : displays) {
+            ASSERT_FALSE(hearts->glyphs.empty());
+            EXPECT_EQ(hearts->glyphs[0]->colour(), expected) << "frame " << frame;
+            EXPECT_EQ(drawnCharacters(*hearts), words) << "frame " << frame;
+        }
+    }
 }
 
 // Whether a trace line reads `words` after its frame number.

@@ -15,14 +15,7 @@ engine::RefPtr<TestMultiGame> TestMultiGame::create() {
 
 void TestMultiGame::initGames() {
     for (int i = 0; i < BOX_COUNT; ++i) {
-        MinigameEntry& entry = entries[static_cast<size_t>(i)];
-        entry.rotation = 0;
-        engine::RefPtr<MinigameContainer> container = MinigameContainer::create();
-        container->init(this, i, i % 2 == 0);
-        container->setPosition(ScreenSizing::getPositionOfMinigame1P(i));
-        addChild(container, 0);
-        entry.container = container.get();
-        entry.emptyCooldown = 0;
+        addBox(i, ScreenSizing::getPositionOfMinigame1P(i), i % 2 == 0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Helpers.h"
 #include "MinigameContainer.h"
 #include "OnePlayerMultiGame.h"
+#include "OneScreenModeTest.h"
 #include "PauseMenu.h"
 #include "SavedData.h"
 #include "ScreenSizing.h"
@@ -55,27 +56,8 @@ engine::RefPtr<Minigame> failingAtOnce() {
     return minigame;
 }
 
-// 480 x 800 pixels: 160 x 266.67 game pixels at scale 3.
-class OnePlayerTest : public ::testing::Test {
+class OnePlayerTest : public OneScreenModeTest<ScriptedOnePlayer> {
 protected:
-    static constexpr float SCALE = 3;
-    static constexpr float WINDOW_HEIGHT = 800;
-
-    void SetUp() override {
-        game = ScriptedOnePlayer::create();
-        env.runLayer(game);
-    }
-
-    // Past the banner, with play started by a tap.
-    void startPlay() {
-        game->finishStageHeader();
-        tapAt(80, 100);
-        ASSERT_TRUE(game->started);
-    }
-
-    // Layer coordinates to window pixels.
-    void tapAt(float x, float y) { env.tap(0, x * SCALE, WINDOW_HEIGHT - y * SCALE); }
-
     void stepUntilGameFrame(int frame) {
         for (int guard = 0; game->gameFrames < frame && guard < 10 * frame + 10; ++guard) {
             env.stepFrames(1);
@@ -95,9 +77,6 @@ protected:
         }
         return words;
     }
-
-    GameTestEnvironment env;
-    engine::RefPtr<ScriptedOnePlayer> game;
 };
 
 TEST_F(OnePlayerTest, BannerReadsChallengeModeAndTheFirstTapAfterItStartsPlay) {

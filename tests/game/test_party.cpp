@@ -141,15 +141,7 @@ TEST(PartyTarget, RampsToSixThenGrowsTowardTwentyAndBeyond) {
 
 TEST_F(PartyTest, AMinigameGoesToARandomFreeBoxWhileTooFewAreBusy) {
     game->finishStageHeader();
-    game->gameFrames = 29;
-    game->scriptedRandomNumbers = {1};
-    game->manageGames();
-    EXPECT_TRUE(game->createdIndices.empty()) << "nothing before game frame 30";
-
-    game->gameFrames = 3600;
-    game->scriptedRandomNumbers = {0};
-    game->manageGames();
-    EXPECT_TRUE(game->createdIndices.empty()) << "an even draw adds nothing";
+    expectNoMinigameEarlyOrOnAnEvenDraw(*game, 3600);
 
     game->scriptedRandomNumbers = {1, 27, 9};
     game->manageGames();
@@ -200,14 +192,7 @@ TEST_F(PartyTest, AFailureCostsAHeartAndFlashesTheDisplayFor20Frames) {
     game->justFailedGame(7);
     EXPECT_EQ(game->hearts, 49);
     EXPECT_TRUE(traced(env, "hearts 49"));
-    for (int frame = 1; frame <= IPadMeleeMultiGame::HEART_FLASH_FRAMES; ++frame) {
-        env.stepFrames(1);
-        int left = IPadMeleeMultiGame::HEART_FLASH_FRAMES - frame;
-        engine::Color3B expected = heartsColourWithFlashLeft(left);
-        ASSERT_FALSE(game->heartText->glyphs.empty());
-        EXPECT_EQ(game->heartText->glyphs[0]->colour(), expected) << "frame " << frame;
-    }
-    EXPECT_EQ(drawnCharacters(*game->heartText), "^49");
+    expectHeartsFlash(env, IPadMeleeMultiGame::HEART_FLASH_FRAMES, {game->heartText}, "^49");
 }
 
 TEST_F(PartyTest, TheLastHeartEndsTheGameWithTheTimeAsTheResult) {

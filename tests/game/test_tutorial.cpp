@@ -4,6 +4,7 @@
 #include "MinigameContainer.h"
 #include "NewTutorial.h"
 #include "OnePlayerMultiGame.h"
+#include "OneScreenModeTest.h"
 #include "PauseMenu.h"
 #include "ScreenSizing.h"
 #include "StageHeader.h"
@@ -51,27 +52,9 @@ engine::RefPtr<Minigame> endingAtOnce(bool success) {
     return minigame;
 }
 
-// 480 x 800 pixels: 160 x 266.67 game pixels at scale 3.
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public OneScreenModeTest<ScriptedTutorial> {
 protected:
-    static constexpr float SCALE = 3;
-    static constexpr float WINDOW_HEIGHT = 800;
     static constexpr float GAME_HEIGHT = WINDOW_HEIGHT / SCALE;
-
-    void SetUp() override {
-        game = ScriptedTutorial::create();
-        env.runLayer(game);
-    }
-
-    // Past the banner, with play started by a tap.
-    void startPlay() {
-        game->finishStageHeader();
-        tapAt(80, 100);
-        ASSERT_TRUE(game->started);
-    }
-
-    // Layer coordinates to window pixels.
-    void tapAt(float x, float y) { env.tap(0, x * SCALE, WINDOW_HEIGHT - y * SCALE); }
 
     // Steps display frames until `done` holds; false if it never does.
     bool stepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
@@ -96,9 +79,6 @@ protected:
     }
 
     MinigameContainer* box(int index) const { return game->entries[index].container; }
-
-    GameTestEnvironment env;
-    engine::RefPtr<ScriptedTutorial> game;
 };
 
 TEST_F(TutorialTest, BannerReadsTutorialModeAndTheBoxesTakeTheTutorialLayout) {

@@ -150,16 +150,8 @@ TEST_F(TwoPlayerTest, TheFirstFailureFlashesBothHeartsDisplaysFor32Frames) {
     game->justFailedGame(1);
     EXPECT_EQ(game->hearts, 14);
     EXPECT_TRUE(traced(env, "hearts 14"));
-    for (int frame = 1; frame <= TwoPlayerMultiGame::HEART_FLASH_FRAMES; ++frame) {
-        env.stepFrames(1);
-        int left = TwoPlayerMultiGame::HEART_FLASH_FRAMES - frame;
-        engine::Color3B expected = heartsColourWithFlashLeft(left);
-        for (Text* hearts : game->heartTexts) {
-            ASSERT_FALSE(hearts->glyphs.empty());
-            EXPECT_EQ(hearts->glyphs[0]->colour(), expected) << "frame " << frame;
-            EXPECT_EQ(drawnCharacters(*hearts), "^14");
-        }
-    }
+    expectHeartsFlash(env, TwoPlayerMultiGame::HEART_FLASH_FRAMES,
+                      {game->heartTexts.begin(), game->heartTexts.end()}, "^14");
 }
 
 TEST_F(TwoPlayerTest, TheLastHeartEndsTheGame) {
@@ -203,15 +195,7 @@ TEST_F(TwoPlayerTest, EmptyBoxesFillOnceCooledDownAndOnOddDraws) {
     for (MultiGame::MinigameEntry& entry : game->entries) {
         entry.emptyCooldown = 0;
     }
-    game->gameFrames = 29;
-    game->scriptedRandomNumbers = {1};
-    game->manageGames();
-    EXPECT_TRUE(game->createdIndices.empty()) << "nothing before game frame 30";
-
-    game->gameFrames = 30;
-    game->scriptedRandomNumbers = {0};
-    game->manageGames();
-    EXPECT_TRUE(game->createdIndices.empty()) << "an even draw adds nothing";
+    expectNoMinigameEarlyOrOnAnEvenDraw(*game, 30);
 
     game->entries[1].emptyCooldown = 5;
     game->entries[2].emptyCooldown = 1;

@@ -98,3 +98,25 @@ std::string tapEvents(int frame, float x, float y) {
            << frame + 1 << " touch-ended 0 " << x << " " << y << "\n";
     return events.str();
 }
+
+std::string repeatedTapEvents(int first, int end, int every, float x, float y) {
+    std::string events;
+    for (int frame = first; frame < end; frame += every) {
+        events += tapEvents(frame, x, y);
+    }
+    return events;
+}
+
+void expectUnplayedGameToResultsAndBack(const ScenarioRun& run, const std::string& mode) {
+    std::vector<std::string> scenes = run.scenes();
+    ASSERT_GE(scenes.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+        (std::vector<std::string>{"NameScreen", "MenuScreen", mode, "GameFinished", "MenuScreen"}));
+    long over = run.frameOf("gameover");
+    EXPECT_EQ(over, run.frameOf("hearts 0"));
+    long results = run.frameOf("scene GameFinished");
+    EXPECT_GE(results - over, 41);
+    EXPECT_LE(results - over, 52);
+    EXPECT_GE(run.frameOf("scene MenuScreen", results) - results, 80);
+}

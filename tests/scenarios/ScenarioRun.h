@@ -39,3 +39,9 @@ void pictureGameAndResults(const std::string& prefix, const std::string& events,
                            ScenarioOptions options, const ScenarioRun& run);
 // A touch that begins and ends at the window pixel (x, y), one frame apart.
 std::string tapEvents(int frame, float x, float y);
+// A tap at (x, y) every `every` frames from `first` until before `end`.
+std::string repeatedTapEvents(int first, int end, int every, float x, float y);
+// A game of `mode` left unplayed: it runs out of hearts, its results follow
+// 41 to 52 frames after the game ends (41 game frames, at 5 of every 6
+// display frames) and a touch returns to the menu at least 80 frames later.
+void expectUnplayedGameToResultsAndBack(const ScenarioRun& run, const std::string& mode);

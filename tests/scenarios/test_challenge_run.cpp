@@ -48,10 +48,8 @@ TEST(ChallengeScenario, RunEndedFromThePauseMenuShowsTheResultsAndReturnsToTheMe
 // the run, and a touch on the results returns to the menu.
 TEST(ChallengeScenario, RunPlayedWithoutInputEndsAfterTenLostLives) {
     constexpr int FRAMES = 6000;
-    std::string events = intoTheChallenge();
-    for (int frame = 500; frame < FRAMES; frame += 150) {
-        events += tapEvents(frame, 240, BELOW_BOXES_Y);
-    }
+    std::string events =
+        intoTheChallenge() + repeatedTapEvents(500, FRAMES, 150, 240, BELOW_BOXES_Y);
     ScenarioOptions options;
     options.screenshots = {{"challenge_minigames.png", 1300}};
     ScenarioRun run = runScenario("no_input_run", events, FRAMES, options);

@@ -16,11 +16,7 @@ constexpr float QUIET_X = 210;
 constexpr float QUIET_Y = 144;
 
 std::string partyGameEvents(int frames) {
-    std::string events = tapEvents(240, 384, PARTY_ROW_Y);
-    for (int frame = 600; frame < frames; frame += 100) {
-        events += tapEvents(frame, QUIET_X, QUIET_Y);
-    }
-    return events;
+    return tapEvents(240, 384, PARTY_ROW_Y) + repeatedTapEvents(600, frames, 100, QUIET_X, QUIET_Y);
 }
 
 // No tap to start: minigames arrive once the banner has gone, more and more
@@ -36,11 +32,7 @@ TEST(PartyScenario, PlayedWithoutInputToTheResultsAndBackToTheMenu) {
     if (run.count("start box=") == 0) {
         GTEST_SKIP() << "no minigame is written yet, so none can fail";
     }
-    std::vector<std::string> scenes = run.scenes();
-    ASSERT_GE(scenes.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
-              (std::vector<std::string>{"NameScreen", "MenuScreen", "IPadMeleeMultiGame",
-                                        "GameFinished", "MenuScreen"}));
+    expectUnplayedGameToResultsAndBack(run, "IPadMeleeMultiGame");
     EXPECT_GE(run.frameOf("menu menuMainWithParty"), 0);
 
     long banner = run.frameOf("scene IPadMeleeMultiGame");
@@ -48,12 +40,6 @@ TEST(PartyScenario, PlayedWithoutInputToTheResultsAndBackToTheMenu) {
     EXPECT_GT(first - banner, 135 + 30) << "the banner, then 30 game frames";
     EXPECT_LT(first - banner, 135 + 60);
     EXPECT_EQ(run.count("hearts "), 50);
-    long over = run.frameOf("gameover");
-    EXPECT_EQ(over, run.frameOf("hearts 0"));
-    long results = run.frameOf("scene GameFinished");
-    EXPECT_GE(results - over, 41);
-    EXPECT_LE(results - over, 52);
-    EXPECT_GE(run.frameOf("scene MenuScreen", results) - results, 80);
     pictureGameAndResults("party", events, options, run);
 }
 

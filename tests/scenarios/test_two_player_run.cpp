@@ -19,10 +19,7 @@ std::string twoPlayerGameEvents(int frames) {
     // Once the banner has gone, the lower player taps, then the upper one.
     events += tapEvents(450, 240, 700);
     events += tapEvents(455, 240, 100);
-    for (int frame = 600; frame < frames; frame += 100) {
-        events += tapEvents(frame, QUIET_X, QUIET_Y);
-    }
-    return events;
+    return events + repeatedTapEvents(600, frames, 100, QUIET_X, QUIET_Y);
 }
 
 // With no play every minigame that needs the players fails: the 15 shared
@@ -36,11 +33,7 @@ TEST(TwoPlayerScenario, PlayedWithoutInputToTheResultsAndBackToTheMenu) {
     if (run.count("start box=") == 0) {
         GTEST_SKIP() << "no minigame is written yet, so none can fail";
     }
-    std::vector<std::string> scenes = run.scenes();
-    ASSERT_GE(scenes.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
-              (std::vector<std::string>{"NameScreen", "MenuScreen", "TwoPlayerMultiGame",
-                                        "GameFinished", "MenuScreen"}));
+    expectUnplayedGameToResultsAndBack(run, "TwoPlayerMultiGame");
 
     long started = run.frameOf("scene TwoPlayerMultiGame");
     EXPECT_GT(run.frameOf("start box="), 455) << "no minigame before both players tapped";
@@ -51,12 +44,7 @@ TEST(TwoPlayerScenario, PlayedWithoutInputToTheResultsAndBackToTheMenu) {
         heart = next;
     }
     EXPECT_EQ(run.count("hearts "), 15);
-    long over = run.frameOf("gameover");
-    EXPECT_EQ(over, heart);
-    long results = run.frameOf("scene GameFinished");
-    EXPECT_GE(results - over, 41) << "41 game frames, at 5 of every 6 display frames";
-    EXPECT_LE(results - over, 52);
-    EXPECT_GE(run.frameOf("scene MenuScreen", results) - results, 80);
+    EXPECT_EQ(run.frameOf("gameover"), heart);
     pictureGameAndResults("two_player", events, options, run);
 }
 
