@@ -87,8 +87,8 @@ ValueHandler text(std::string FrontEndOptions::*field) {
     };
 }
 
-const std::array<OptionSpec, 14>& optionSpecs() {
-    static const std::array<OptionSpec, 14> specs{{
+const std::array<OptionSpec, 16>& optionSpecs() {
+    static const std::array<OptionSpec, 16> specs{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
          [](FrontEndOptions& o, const std::string& v) {
              return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
@@ -125,6 +125,16 @@ const std::array<OptionSpec, 14>& optionSpecs() {
          setScreenshotFrame},
         {"--trace", "", "print one line per game event on standard output",
          flag(&FrontEndOptions::trace)},
+        {"--checksum-every", "N",
+         "with --trace or --verify-trace: a line \"FRAME checksum HEX\" of the scene\n"
+         "every N display frames",
+         [](FrontEndOptions& o, const std::string& v) {
+             return storeCount(o.checksumEvery, "checksum interval", v, 1);
+         }},
+        {"--verify-trace", "FILE",
+         "compare the run's trace with a stored one; exit code 3 and the first\n"
+         "differing frame when they differ",
+         text(&FrontEndOptions::verifyTrace)},
         {"--help", "", "show this text", flag(&FrontEndOptions::help)},
     }};
     return specs;

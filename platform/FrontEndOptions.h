@@ -29,6 +29,10 @@ struct FrontEndOptions {
     std::string recordFile;
     std::vector<ScreenshotRequest> screenshots;
     bool trace = false;
+    // Every this many display frames the trace gets a checksum of the scene.
+    std::optional<long> checksumEvery;
+    // A stored trace the run's trace must match.
+    std::string verifyTrace;
     bool help = false;
 
     // Fills the options not given on the command line from a recording's header.

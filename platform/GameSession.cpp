@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "Screenshot.h"
+#include "StateChecksum.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
 
@@ -82,7 +83,21 @@ void GameSession::runFrame() {
     }
     engine::Director::shared().drawFrame();
     takeScreenshots();
+    traceChecksum();
     ++frame_;
+}
+
+// Counted in director frames, so frames in the background add no line.
+void GameSession::traceChecksum() {
+    auto& director = engine::Director::shared();
+    long drawn = director.frameNumber();
+    if (!options_.checksumEvery || drawn == lastChecksumFrame_ ||
+        drawn % *options_.checksumEvery != 0 || !director.runningScene()) {
+        return;
+    }
+    lastChecksumFrame_ = drawn;
+    engine::Platform::trace("checksum " +
+                            StateChecksum::hex(StateChecksum::of(*director.runningScene())));
 }
 
 void GameSession::takeScreenshots() {

@@ -40,6 +40,7 @@ private:
     void deliverToGame(const InputEvent& event);
     void changeBackground(bool toBackground);
     void takeScreenshots();
+    void traceChecksum();
 
     const FrontEndOptions& options_;
     std::vector<InputEvent> script_;
@@ -50,4 +51,5 @@ private:
     long frame_ = 0;
     bool inBackground_ = false;
     bool screenshotFailed_ = false;
+    long lastChecksumFrame_ = 0;
 };

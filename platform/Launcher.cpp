@@ -4,12 +4,17 @@
 #include "CommandLine.h"
 #include "DesktopFrontEnd.h"
 #include "HeadlessFrontEnd.h"
+#include "TraceVerifier.h"
 #include "engine/Platform.h"
 
 #include <ctime>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 
 namespace {
+
+constexpr int TRACE_DIFFERS_EXIT_CODE = 3;
 
 int refuse(const std::string& problem) {
     std::cerr << "tumbletop: " << problem << "\n\n" << CommandLine::usage();
@@ -27,9 +32,7 @@ std::vector<InputEvent> loadScript(FrontEndOptions& options) {
     return script.events();
 }
 
-int play(const FrontEndOptions& options, std::vector<InputEvent> script) {
-    engine::Platform::setResourceDirectory(options.resources);
-    engine::Platform::setTraceEnabled(options.trace);
+int runFrontEnd(const FrontEndOptions& options, std::vector<InputEvent> script) {
     GameSession::DelegateFactory makeDelegate = [&options] {
         return std::make_unique<AppDelegate>(LaunchOptions{options.seed, options.saveFile});
     };
@@ -37,6 +40,34 @@ int play(const FrontEndOptions& options, std::vector<InputEvent> script) {
         return HeadlessFrontEnd::run(options, std::move(script), makeDelegate);
     }
     return DesktopFrontEnd::run(options, std::move(script), makeDelegate);
+}
+
+// The trace goes to the verifier, and on to standard output with --trace.
+int playVerifyingTrace(const FrontEndOptions& options, std::vector<InputEvent> script) {
+    TraceVerifier verifier(options.verifyTrace);
+    engine::Platform::setTraceSink([&verifier, &options](const std::string& line) {
+        verifier.take(line);
+        if (options.trace) {
+            std::cout << line << std::endl;
+        }
+    });
+    int exitCode = runFrontEnd(options, std::move(script));
+    engine::Platform::setTraceSink(nullptr);
+    std::string verdict = verifier.verdict();
+    if (exitCode == 0 && !verdict.empty()) {
+        std::cerr << "tumbletop: " << verdict << "\n";
+        return TRACE_DIFFERS_EXIT_CODE;
+    }
+    return exitCode;
+}
+
+int play(const FrontEndOptions& options, std::vector<InputEvent> script) {
+    engine::Platform::setResourceDirectory(options.resources);
+    engine::Platform::setTraceEnabled(options.trace);
+    if (!options.verifyTrace.empty()) {
+        return playVerifyingTrace(options, std::move(script));
+    }
+    return runFrontEnd(options, std::move(script));
 }
 
 } // namespace
@@ -62,7 +93,7 @@ int Launcher::run(const std::vector<std::string>& arguments) {
     options.seed = options.seed.value_or(static_cast<long>(std::time(nullptr)));
     try {
         return play(options, std::move(script));
-    } catch (const EventScriptError& error) {
+    } catch (const std::runtime_error& error) {
         std::cerr << "tumbletop: " << error.what() << "\n";
         return 1;
     }

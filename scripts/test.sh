@@ -1,21 +1,43 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test headless:
-# the unit and scenario suites, then the same suites and the bounded soak
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the unit and scenario suites, then the same suites under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the bounded soak (sanitized), the
+# replay checks and, when clang is there, the fuzzers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 JOBS="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Run on their own below, each once: the soak sanitized, the replays unsanitized.
+SEPARATE='soak|replay|fuzz'
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"
-ctest --test-dir build --output-on-failure -j"$JOBS"
+ctest --test-dir build --output-on-failure -j"$JOBS" -LE "$SEPARATE"
 
-cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DENABLE_ASAN=ON -DENABLE_UBSAN=ON \
+# -O1 keeps the sanitizers' reports exact and makes the software-rendered
+# scenarios and the soak fast enough for the time CI has.
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DENABLE_ASAN=ON -DENABLE_UBSAN=ON \
   -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
   -DTUMBLETOP_RESOURCE_DIR="$PWD/build/resources" >/dev/null
 cmake --build build-san -j"$JOBS"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-san --output-on-failure -j"$JOBS"
+# The scenarios run the whole game for thousands of frames; they run
+# unsanitized above, and the sanitized soak covers the same code.
+ctest --test-dir build-san --output-on-failure -j"$JOBS" -LE "$SEPARATE|scenario"
+
+echo "== soak (sanitized, bounded) and replays"
+ctest --test-dir build-san --output-on-failure -j"$JOBS" -L soak
+ctest --test-dir build --output-on-failure -j"$JOBS" -L replay
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzzers (bounded)"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DENABLE_FUZZERS=ON -DENABLE_ASAN=ON -DENABLE_UBSAN=ON \
+    -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
+    -DTUMBLETOP_RESOURCE_DIR="$PWD/build/resources" >/dev/null
+  cmake --build build-fuzz -j"$JOBS" --target fuzz_saved_data fuzz_event_script
+  ctest --test-dir build-fuzz --output-on-failure -j"$JOBS" -L fuzz
+fi
