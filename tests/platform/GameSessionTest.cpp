@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
     }
 
     std::string temporaryFile(const std::string& name) {
-        files.push_back(testing::TempDir() + "session_" + name);
+        files.push_back(testing::TempDir() + "session_" + std::to_string(getpid()) + "_" + name);
         return files.back();
     }
 

@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 class HeadlessRun : public testing::Test {
 protected:
-    std::string file(const std::string& name) { return testing::TempDir() + "headless_" + name; }
+    // CTest runs each test in its own process at the same time as the others,
+    // so every test keeps its files apart.
+    std::string file(const std::string& name) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        return testing::TempDir() + "headless_" + test->name() + "_" + std::to_string(getpid()) +
+               "_" + name;
+    }
 
     // Runs tumbletop with `arguments`; returns its exit code, keeps its standard error.
     int run(const std::string& arguments) {
