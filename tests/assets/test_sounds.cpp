@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
@@ -184,7 +185,8 @@ struct MalformedSource {
 class SoundSourceTest : public testing::Test {
 protected:
     std::string write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
         std::ofstream(path) << text;
         written.push_back(path);
         return path.string();

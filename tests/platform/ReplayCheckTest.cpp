@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,8 +22,9 @@ class TraceVerifierTest : public ::testing::TestWithParam<DivergenceCase> {};
 
 TEST_P(TraceVerifierTest, ReportsTheFirstFrameWhereTheRunDiffers) {
     // One file per case: CTest runs the cases side by side.
-    auto stored = std::filesystem::temp_directory_path() /
-                  ("tumbletop-stored-" + std::string(GetParam().name) + ".trace");
+    auto stored =
+        std::filesystem::temp_directory_path() / ("tumbletop-stored-" + std::to_string(::getpid()) +
+                                                  "-" + std::string(GetParam().name) + ".trace");
     std::ofstream(stored) << "0 scene NameScreen\n30 checksum 00aa\r\n\n60 checksum 00bb\n";
     TraceVerifier verifier(stored.string());
     for (const std::string& line : GetParam().run) {
