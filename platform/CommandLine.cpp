@@ -88,7 +88,7 @@ ValueHandler text(std::string FrontEndOptions::*field) {
 }
 
 const std::array<OptionSpec, 16>& optionSpecs() {
-    static const std::array<OptionSpec, 16> specs{{
+    static const std::array<OptionSpec, 16> knownOptions{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
          [](FrontEndOptions& o, const std::string& v) {
              return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
@@ -137,13 +137,13 @@ const std::array<OptionSpec, 16>& optionSpecs() {
          text(&FrontEndOptions::verifyTrace)},
         {"--help", "", "show this text", flag(&FrontEndOptions::help)},
     }};
-    return specs;
+    return knownOptions;
 }
 
 const OptionSpec* findOption(std::string_view name) {
-    for (const auto& spec : optionSpecs()) {
-        if (spec.name == name) {
-            return &spec;
+    for (const auto& known : optionSpecs()) {
+        if (known.name == name) {
+            return &known;
         }
     }
     return nullptr;
@@ -171,15 +171,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
     Result result;
     result.options.resources = TUMBLETOP_DEFAULT_RESOURCE_DIR;
     for (std::size_t i = 0; i < arguments.size() && result.accepted(); ++i) {
-        const OptionSpec* spec = findOption(arguments[i]);
-        if (!spec) {
+        const OptionSpec* known = findOption(arguments[i]);
+        if (!known) {
             result.error = "unknown option \"" + arguments[i] + "\"";
-        } else if (!spec->valueName.empty() && i + 1 == arguments.size()) {
+        } else if (!known->valueName.empty() && i + 1 == arguments.size()) {
             result.error =
-                std::string(spec->name) + " needs a value " + std::string(spec->valueName);
+                std::string(known->name) + " needs a value " + std::string(known->valueName);
         } else {
-            std::string value = spec->valueName.empty() ? "" : arguments[++i];
-            result.error = spec->apply(result.options, value);
+            std::string value = known->valueName.empty() ? "" : arguments[++i];
+            result.error = known->apply(result.options, value);
         }
     }
     if (result.accepted() && !result.options.help) {
@@ -191,13 +191,13 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
 std::string CommandLine::usage() {
     std::string text = "usage: tumbletop [options]\n"
                        "Plays Tumbletop in a window; --headless runs it without one.\n\n";
-    for (const auto& spec : optionSpecs()) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) {
-            left += " " + std::string(spec.valueName);
+    for (const auto& known : optionSpecs()) {
+        std::string left = "  " + std::string(known.name);
+        if (!known.valueName.empty()) {
+            left += " " + std::string(known.valueName);
         }
         left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
-        text += left + indentFollowingLines(spec.help) + "\n";
+        text += left + indentFollowingLines(known.help) + "\n";
     }
     text += "\nEvents file: one input a line, \"FRAME KIND ARGS\": touch-began|touch-moved|"
             "touch-ended ID X Y\n"
