@@ -13,4 +13,4 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 };
 
-}  // namespace engine
+} // namespace engine

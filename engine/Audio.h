@@ -48,4 +48,4 @@ private:
     unsigned nextSilentId_ = 1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -96,4 +96,4 @@ private:
     std::map<int, RefPtr<Touch>> touches_;
 };
 
-}  // namespace engine
+} // namespace engine

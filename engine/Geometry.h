@@ -100,4 +100,4 @@ struct Affine {
     Rect apply(const Rect& r) const;
 };
 
-}  // namespace engine
+} // namespace engine

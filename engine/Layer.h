@@ -67,4 +67,4 @@ protected:
     Scene() = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -110,4 +110,4 @@ private:
     mutable std::vector<RefPtr<Node>> children_;
 };
 
-}  // namespace engine
+} // namespace engine

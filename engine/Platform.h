@@ -47,4 +47,4 @@ public:
     static void trace(const std::string& text);
 };
 
-}  // namespace engine
+} // namespace engine

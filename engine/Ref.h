@@ -68,4 +68,4 @@ template <typename T, typename... Args> RefPtr<T> makeRef(Args&&... args) {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
-}  // namespace engine
+} // namespace engine

@@ -94,4 +94,4 @@ private:
     std::vector<Target> targetStack_;
 };
 
-}  // namespace engine
+} // namespace engine

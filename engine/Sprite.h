@@ -67,4 +67,4 @@ private:
     RefPtr<Texture> texture_;
 };
 
-}  // namespace engine
+} // namespace engine

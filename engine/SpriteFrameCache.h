@@ -55,4 +55,4 @@ private:
     std::map<std::string, RefPtr<Animation>> animations_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -63,4 +63,4 @@ private:
     Rect rect_;
 };
 
-}  // namespace engine
+} // namespace engine

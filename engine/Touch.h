@@ -35,4 +35,4 @@ struct Acceleration {
     double timestamp = 0;
 };
 
-}  // namespace engine
+} // namespace engine

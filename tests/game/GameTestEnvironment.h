@@ -5,7 +5,8 @@
 // up as at boot, but deterministic and observable:
 //
 //   * Director: the engine's software renderer (pictures in memory, nearest sampling),
-//     window `width` x `height` points (default 480 x 800, one pixel per point), no scene until runLayer().
+//     window `width` x `height` points (default 480 x 800, one pixel per point), no scene until
+//     runLayer().
 //   * Audio: an engine::RecordingAudioDevice; ask audio().timesPlayed("pop"),
 //     audio().soundingEffects(), audio().musicState() ...
 //   * Platform: the resource folder of the build, services whose density
