@@ -4,6 +4,7 @@
 #include "MenuScreen.h"
 #include "MultiGame.h"
 #include "ScreenSizing.h"
+#include "TextColours.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
 
@@ -34,11 +35,6 @@ constexpr engine::Point FAILED_LINE_AT{25, -68};
 constexpr int VALUE_X = 10;
 
 constexpr float MENU_FADE_SECONDS = 1;
-
-constexpr engine::Color3B WHITE{255, 255, 255};
-constexpr engine::Color3B GREY{64, 64, 64};
-constexpr engine::Color3B LABEL_COLOUR{216, 129, 30};
-constexpr engine::Color3B LABEL_SHADOW{125, 30, 17};
 
 void setColours(Text* text, engine::Color3B colour, engine::Color3B shadow) {
     text->colour = colour;
@@ -106,17 +102,17 @@ void GameFinished::addGameOverBlock(const std::string& time, bool newRecord) {
     addResult(block, {0, 0}, TITLE_FRAME)->addText("game over!", true, 0, 0);
 
     Text* label = addResult(block, TIME_LABEL_AT, TIME_LABEL_FRAME);
-    setColours(label, LABEL_COLOUR, LABEL_SHADOW);
+    setColours(label, TextColours::LABEL, TextColours::LABEL_SHADOW);
     label->addText("final time", true, 0, 0);
 
     Text* clock = addResult(block, TIME_AT, TIME_FRAME);
     useLargeFont(clock);
-    setColours(clock, WHITE, GREY);
+    setColours(clock, TextColours::WHITE, TextColours::WHITE_SHADOW);
     clock->addText(time, true, 0, 0);
 
     if (newRecord) {
         Text* record = addResult(block, RECORD_AT, RECORD_FRAME);
-        setColours(record, LABEL_COLOUR, LABEL_SHADOW);
+        setColours(record, TextColours::LABEL, TextColours::LABEL_SHADOW);
         record->addText("new record!!!", true, 0, 0);
         blinkText = record;
     }
@@ -156,10 +152,10 @@ void GameFinished::addLabelledLine(engine::Node* block, engine::Point at, int fr
                                    const std::string& label, const std::string& value,
                                    bool largeValue) {
     Text* line = addResult(block, at, frame);
-    setColours(line, LABEL_COLOUR, LABEL_SHADOW);
+    setColours(line, TextColours::LABEL, TextColours::LABEL_SHADOW);
     line->addText(label, false, 0, 0);
     line->rightAlign();
-    setColours(line, WHITE, GREY);
+    setColours(line, TextColours::WHITE, TextColours::WHITE_SHADOW);
     if (largeValue) {
         useLargeFont(line);
     }

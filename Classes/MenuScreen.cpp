@@ -5,6 +5,7 @@
 #include "SavedData.h"
 #include "ScreenSizing.h"
 #include "Text.h"
+#include "TextColours.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
 
@@ -12,12 +13,6 @@
 #include <cmath>
 
 namespace {
-constexpr engine::Color3B WHITE{255, 255, 255};
-constexpr engine::Color3B GREY{64, 64, 64};
-constexpr engine::Color3B LABEL_SHADOW{125, 30, 17};
-constexpr engine::Color3B ORANGE{219, 97, 23};
-constexpr engine::Color3B ORANGE_SHADOW{77, 30, 32};
-constexpr engine::Color3B BACK_COLOUR{216, 129, 30};
 constexpr engine::Color3B OFF_COLOUR{110, 49, 12};
 constexpr engine::Color3B OFF_SHADOW{39, 15, 16};
 
@@ -177,7 +172,7 @@ void MenuScreen::buildTitle() {
 
 void MenuScreen::buildVersionText() {
     engine::RefPtr<Text> text = Text::text();
-    text->colour = GREY;
+    text->colour = TextColours::WHITE_SHADOW;
     text->hasShadow = false;
     text->addText("2.0", false, 0, 0);
     text->setPosition(22, ScreenSizing::windowSize().height - 16);
@@ -218,10 +213,10 @@ void MenuScreen::fillSoundPopupToggles() {
 
 void MenuScreen::fillToggle(Text* toggle, const std::string& name, bool on) {
     toggle->clear();
-    setColours(toggle, WHITE, GREY);
+    setColours(toggle, TextColours::WHITE, TextColours::WHITE_SHADOW);
     toggle->addText(name, true, 0, 0);
     if (on) {
-        setColours(toggle, ORANGE, ORANGE_SHADOW);
+        setColours(toggle, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
         toggle->addText("on", false, -6, -10);
     } else {
         setColours(toggle, OFF_COLOUR, OFF_SHADOW);
@@ -298,7 +293,7 @@ void MenuScreen::buildMainMenu(MenuType type) {
         int y = top - spacing * k;
         engine::Sprite* icon = addIcon(rows[k].icon, {0.5f, 0.5f}, w2 - 33, y);
         Text* label = addMenuText(w2 - 13, y - 7);
-        setColours(label, WHITE, LABEL_SHADOW);
+        setColours(label, TextColours::WHITE, TextColours::LABEL_SHADOW);
         label->addText(rows[k].label, false, 0, 0);
         useSlot(k, icon, label, y - below, y + above, rows[k].sound);
     }
@@ -308,16 +303,16 @@ void MenuScreen::buildOnePlayerMenu() {
     int w2 = windowHalfWidth();
     int h2 = windowHalfHeight();
     Text* tutorial = addMenuText(w2 - 38, h2 - 9);
-    setColours(tutorial, ORANGE, ORANGE_SHADOW);
+    setColours(tutorial, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
     tutorial->addText("tutorial mode", false, 0, 0);
     useSlot(1, nullptr, tutorial, h2 - 18, h2 + 12, ItemSound::startGame);
 
     Text* challenge = addMenuText(w2 - 38, h2 - 37);
-    setColours(challenge, ORANGE, ORANGE_SHADOW);
+    setColours(challenge, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
     challenge->addText("challenge mode", false, 0, 0);
     challenge->fontName = "size16";
     challenge->letterSpacing = 2;
-    setColours(challenge, WHITE, LABEL_SHADOW);
+    setColours(challenge, TextColours::WHITE, TextColours::LABEL_SHADOW);
     challenge->addText(formatSecondsAsTime(SavedData::sharedSavedData().getChallengeModeRecord()),
                        false, 0, -18);
     useSlot(2, nullptr, challenge, h2 - 66, h2 - 20, ItemSound::startGame);
@@ -331,9 +326,9 @@ void MenuScreen::buildCreditsMenu() {
     for (const CreditLine& line : CREDIT_LINES) {
         Text* text = addMenuText(w2, h2 + 9 - line.drop);
         if (line.isName) {
-            setColours(text, WHITE, LABEL_SHADOW);
+            setColours(text, TextColours::WHITE, TextColours::LABEL_SHADOW);
         } else {
-            setColours(text, ORANGE, ORANGE_SHADOW);
+            setColours(text, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
         }
         text->addText(line.words, true, 0, 0);
         bouncingTexts_.push_back(text);
@@ -347,7 +342,7 @@ void MenuScreen::buildBackItem() {
     int c = std::max(3, windowHalfHeight() - 122);
     engine::Sprite* icon = addIcon("menu_iconback", {0, 0}, w2 - 23, c);
     Text* label = addMenuText(w2 + 22, c + 6);
-    setColours(label, BACK_COLOUR, LABEL_SHADOW);
+    setColours(label, TextColours::LABEL, TextColours::LABEL_SHADOW);
     label->addText("back", false, 0, 0);
     label->rightAlign();
     label->addText("<<", false, -10, -9);

@@ -4,6 +4,7 @@
 #include "Minigame.h"
 #include "SavedData.h"
 #include "ScreenSizing.h"
+#include "TextColours.h"
 #include "engine/Platform.h"
 
 #include <cmath>
@@ -39,10 +40,6 @@ constexpr float LOAD_GAP_PERIOD = 5400;
 constexpr float LOAD_AT_TIME_LIMIT = 0.2f;
 constexpr float COOLING_BOX_LOAD = 0.2f;
 
-constexpr engine::Color3B WHITE{255, 255, 255};
-constexpr engine::Color3B GREY{64, 64, 64};
-constexpr engine::Color3B WARNING_COLOUR{219, 97, 23};
-constexpr engine::Color3B WARNING_SHADOW{77, 30, 32};
 constexpr engine::Color3B NEWS_COLOUR{255, 192, 0};
 constexpr engine::Color3B NEWS_SHADOW{128, 0, 0};
 
@@ -54,7 +51,7 @@ struct FlashColours {
 // The lives flash alternates two shades every display frame.
 FlashColours livesColours(int timer, bool gain) {
     if (timer == 0) {
-        return {WHITE, GREY};
+        return {TextColours::WHITE, TextColours::WHITE_SHADOW};
     }
     bool even = timer % 2 == 0;
     if (gain) {
@@ -248,7 +245,7 @@ void OnePlayerMultiGame::advanceAnnouncements() {
         int record = SavedData::sharedSavedData().getChallengeModeRecord();
         if (record > RECORD_WARNING_MIN_RECORD &&
             gameFrames / CLOCK_FRAMES_PER_SECOND == record - RECORD_WARNING_SECONDS) {
-            announce("new record in :20 ...", WARNING_COLOUR, WARNING_SHADOW);
+            announce("new record in :20 ...", TextColours::ORANGE, TextColours::ORANGE_SHADOW);
         }
         // A record beaten in the first seconds of a run goes unannounced.
         if (newRecord && !newRecordAnnounced) {

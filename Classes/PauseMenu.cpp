@@ -4,6 +4,7 @@
 #include "MenuScreen.h"
 #include "MultiGame.h"
 #include "SavedData.h"
+#include "TextColours.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
 
@@ -22,8 +23,6 @@ constexpr float CHOICE_HALF_HEIGHT = 10;
 constexpr float TOGGLE_CENTRE_ABOVE = 1;
 constexpr float TOGGLE_HALF_HEIGHT = 14;
 constexpr float TOGGLE_HALF_WIDTH = 20;
-constexpr engine::Color3B CHOICE_COLOUR{219, 97, 23};
-constexpr engine::Color3B CHOICE_SHADOW_COLOUR{77, 30, 32};
 } // namespace
 
 engine::RefPtr<PauseMenu> PauseMenu::create(MultiGame* host) {
@@ -76,8 +75,8 @@ Text* PauseMenu::addText(float x, float y) {
 
 Text* PauseMenu::addChoice(const std::string& words, float x, float y) {
     Text* text = addText(x, y);
-    text->colour = CHOICE_COLOUR;
-    text->shadowColour = CHOICE_SHADOW_COLOUR;
+    text->colour = TextColours::ORANGE;
+    text->shadowColour = TextColours::ORANGE_SHADOW;
     text->addText(words, true, 0, 0);
     return text;
 }

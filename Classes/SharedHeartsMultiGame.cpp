@@ -1,14 +1,13 @@
 #include "SharedHeartsMultiGame.h"
 
 #include "Helpers.h"
+#include "TextColours.h"
 #include "engine/Platform.h"
 
 #include <cmath>
 
 namespace {
 constexpr int PAUSE_BUTTON_Z = 2;
-constexpr engine::Color3B WHITE{255, 255, 255};
-constexpr engine::Color3B GREY{64, 64, 64};
 constexpr engine::Color3B RED{255, 0, 0};
 constexpr engine::Color3B ORANGE{255, 128, 0};
 constexpr engine::Color3B DARK_RED{64, 0, 0};
@@ -41,8 +40,8 @@ void SharedHeartsMultiGame::advanceHearts() {
 
 void SharedHeartsMultiGame::paintHeartColours(Text* text) const {
     if (heartFlash == 0) {
-        text->colour = WHITE;
-        text->shadowColour = GREY;
+        text->colour = TextColours::WHITE;
+        text->shadowColour = TextColours::WHITE_SHADOW;
         return;
     }
     text->colour = heartFlash % 2 == 0 ? RED : ORANGE;
