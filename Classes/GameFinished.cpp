@@ -41,10 +41,6 @@ void setColours(Text* text, engine::Color3B colour, engine::Color3B shadow) {
     text->shadowColour = shadow;
 }
 
-void useLargeFont(Text* text) {
-    text->fontName = "size16";
-    text->letterSpacing = 2;
-}
 } // namespace
 
 engine::RefPtr<GameFinished> GameFinished::create(MultiGame* game) {
@@ -106,7 +102,7 @@ void GameFinished::addGameOverBlock(const std::string& time, bool newRecord) {
     label->addText("final time", true, 0, 0);
 
     Text* clock = addResult(block, TIME_AT, TIME_FRAME);
-    useLargeFont(clock);
+    clock->useLargeFont();
     setColours(clock, TextColours::WHITE, TextColours::WHITE_SHADOW);
     clock->addText(time, true, 0, 0);
 
@@ -157,7 +153,7 @@ void GameFinished::addLabelledLine(engine::Node* block, engine::Point at, int fr
     line->rightAlign();
     setColours(line, TextColours::WHITE, TextColours::WHITE_SHADOW);
     if (largeValue) {
-        useLargeFont(line);
+        line->useLargeFont();
     }
     line->addText(value, false, VALUE_X, 0);
 }

@@ -97,11 +97,11 @@ void IPadMeleeMultiGame::initGames() {
 
 void IPadMeleeMultiGame::initInterface() {
     timeText = addEmptyText(TIME_AT);
-    useLargeFont(timeText);
+    timeText->useLargeFont();
     refill(timeText, "00:00", false);
 
     heartText = addEmptyText(HEARTS_AT);
-    useLargeFont(heartText);
+    heartText->useLargeFont();
     refill(heartText, "^10", false);
     heartText->rightAlign();
 

@@ -310,8 +310,7 @@ void MenuScreen::buildOnePlayerMenu() {
     Text* challenge = addMenuText(w2 - 38, h2 - 37);
     setColours(challenge, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
     challenge->addText("challenge mode", false, 0, 0);
-    challenge->fontName = "size16";
-    challenge->letterSpacing = 2;
+    challenge->useLargeFont();
     setColours(challenge, TextColours::WHITE, TextColours::LABEL_SHADOW);
     challenge->addText(formatSecondsAsTime(SavedData::sharedSavedData().getChallengeModeRecord()),
                        false, 0, -18);

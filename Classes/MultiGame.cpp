@@ -344,11 +344,6 @@ Text* MultiGame::addEmptyText(engine::Point at) {
     return text.get();
 }
 
-void MultiGame::useLargeFont(Text* text) {
-    text->fontName = "size16";
-    text->letterSpacing = 2;
-}
-
 void MultiGame::refill(Text* text, const std::string& words, bool centred) {
     text->clear();
     text->addText(words, centred, 0, 0);

@@ -126,8 +126,6 @@ protected:
     // Sets up `box` empty and cooled down, its container at `position` turned by `rotation`.
     void addBox(int box, engine::Point position, bool countdownOnLeft, int rotation = 0);
     Text* addEmptyText(engine::Point at);
-    // The large letters of the play displays.
-    static void useLargeFont(Text* text);
     // Replaces what the text shows by one line of `words`.
     static void refill(Text* text, const std::string& words, bool centred);
     // The centre of the window in layer units, whatever the layer's scale.

@@ -87,11 +87,11 @@ void OnePlayerMultiGame::initInterface() {
     float s = static_cast<float>(scoreboardY());
 
     clockText = addEmptyText({half - CLOCK_LEFT_OF_CENTRE, s});
-    useLargeFont(clockText);
+    clockText->useLargeFont();
     refill(clockText, "00:00", false);
 
     livesText = addEmptyText({half + LIVES_RIGHT_OF_CENTRE, s});
-    useLargeFont(livesText);
+    livesText->useLargeFont();
     refill(livesText, "^" + toString<int>(lives), false);
     livesText->rightAlign();
 

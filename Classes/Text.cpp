@@ -111,6 +111,11 @@ int Text::measureX(const std::string& text) const {
     return width;
 }
 
+void Text::useLargeFont() {
+    fontName = "size16";
+    letterSpacing = 2;
+}
+
 void Text::rightAlign() {
     shiftLeft(glyphs, penX);
 }

@@ -29,6 +29,8 @@ public:
     int measureX(const std::string& text) const;
     // Shifts everything added so far so that the text ends at x = 0.
     void rightAlign();
+    // Switches to the large font of clocks, lives and times, with its wider spacing.
+    void useLargeFont();
     void setOpacity(int opacity);
     // Removes the glyphs; the settings and penX stay.
     void clear();
