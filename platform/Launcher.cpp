@@ -1,10 +1,10 @@
 #include "Launcher.h"
 
-#include "AppDelegate.h"
 #include "CommandLine.h"
 #include "DesktopFrontEnd.h"
 #include "HeadlessFrontEnd.h"
 #include "TraceVerifier.h"
+#include "app/AppDelegate.h"
 #include "engine/Platform.h"
 
 #include <ctime>

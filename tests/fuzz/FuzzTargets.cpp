@@ -1,7 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "EventScript.h"
-#include "SavedData.h"
+#include "common/SavedData.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "GameTestEnvironment.h"
 
-#include "HelloWorld.h"
-#include "SavedData.h"
-#include "ScreenSizing.h"
+#include "app/HelloWorld.h"
+#include "common/SavedData.h"
+#include "common/ScreenSizing.h"
 #include "engine/Audio.h"
 #include "engine/SdlRenderBackend.h"
 #include "engine/SpriteFrameCache.h"

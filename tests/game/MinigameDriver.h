@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GameTestEnvironment.h"
-#include "Minigame.h"
 #include "engine/Ref.h"
+#include "minigames/Minigame.h"
 
 #include <string>
 

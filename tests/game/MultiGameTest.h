@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GameTestEnvironment.h"
-#include "MinigameContainer.h"
 #include "TestMultiGame.h"
+#include "play/MinigameContainer.h"
 
 // A running test mode with its boxes made and play started. Touches are
 // given in layer units (design pixels), as the boxes are laid out.

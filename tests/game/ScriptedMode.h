@@ -1,11 +1,11 @@
 #pragma once
 
 #include "GameTestEnvironment.h"
-#include "IPadMeleeMultiGame.h"
-#include "MinigameContainer.h"
 #include "TestMinigame.h"
 #include "TextReading.h"
-#include "TwoPlayerMultiGame.h"
+#include "play/IPadMeleeMultiGame.h"
+#include "play/MinigameContainer.h"
+#include "play/TwoPlayerMultiGame.h"
 
 #include <algorithm>
 #include <deque>

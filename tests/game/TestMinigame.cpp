@@ -1,6 +1,6 @@
 #include "TestMinigame.h"
 
-#include "MinigameCatalogue.h"
+#include "minigames/MinigameCatalogue.h"
 
 namespace {
 constexpr float HEART_SIZE = 8;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Minigame.h"
 #include "engine/Sprite.h"
+#include "minigames/Minigame.h"
 
 #include <functional>
 #include <optional>

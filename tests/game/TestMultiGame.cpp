@@ -1,7 +1,7 @@
 #include "TestMultiGame.h"
 
-#include "MinigameContainer.h"
-#include "ScreenSizing.h"
+#include "common/ScreenSizing.h"
+#include "play/MinigameContainer.h"
 
 namespace {
 constexpr int SHOWN_AFTER_DISPLAY_FRAMES = 7;

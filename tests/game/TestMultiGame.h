@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MultiGame.h"
 #include "TestMinigame.h"
+#include "play/MultiGame.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Text.h"
+#include "presentation/Text.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "AppDelegate.h"
 #include "GameTestEnvironment.h"
-#include "HelloWorld.h"
-#include "Helpers.h"
-#include "NameScreen.h"
-#include "SavedData.h"
+#include "app/AppDelegate.h"
+#include "app/HelloWorld.h"
+#include "common/Helpers.h"
+#include "common/SavedData.h"
 #include "engine/SpriteFrameCache.h"
+#include "screens/NameScreen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

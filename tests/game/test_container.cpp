@@ -1,7 +1,7 @@
-#include "GrainyTexture.h"
-#include "LifeLostAnimation.h"
-#include "Minigame.h"
 #include "MultiGameTest.h"
+#include "minigames/Minigame.h"
+#include "presentation/GrainyTexture.h"
+#include "presentation/LifeLostAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "GameFinished.h"
 #include "GameTestEnvironment.h"
-#include "MenuScreen.h"
-#include "MultiGame.h"
 #include "TextReading.h"
+#include "play/MultiGame.h"
+#include "screens/GameFinished.h"
+#include "screens/MenuScreen.h"
 
 #include <algorithm>
 

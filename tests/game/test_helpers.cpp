@@ -1,6 +1,6 @@
 #include "GameTestEnvironment.h"
-#include "Helpers.h"
-#include "SavedData.h"
+#include "common/Helpers.h"
+#include "common/SavedData.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 

@@ -1,10 +1,10 @@
 #include "GameTestEnvironment.h"
-#include "MenuScreen.h"
-#include "SavedData.h"
-#include "Text.h"
+#include "common/SavedData.h"
 #include "engine/Audio.h"
 #include "engine/SdlRenderBackend.h"
 #include "engine/SpriteFrameCache.h"
+#include "presentation/Text.h"
+#include "screens/MenuScreen.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
-#include "CornerRenderer.h"
-#include "Minigame.h"
 #include "MultiGameTest.h"
-#include "PauseMenu.h"
-#include "StageHeader.h"
+#include "minigames/Minigame.h"
+#include "play/CornerRenderer.h"
+#include "play/PauseMenu.h"
+#include "play/StageHeader.h"
 
 #include <algorithm>
 #include <cmath>

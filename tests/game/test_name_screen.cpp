@@ -1,7 +1,7 @@
 #include "GameTestEnvironment.h"
-#include "MenuScreen.h"
-#include "NameScreen.h"
-#include "SavedData.h"
+#include "common/SavedData.h"
+#include "screens/MenuScreen.h"
+#include "screens/NameScreen.h"
 
 #include <algorithm>
 #include <memory>

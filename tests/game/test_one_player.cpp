@@ -1,14 +1,14 @@
 #include "GameTestEnvironment.h"
-#include "Helpers.h"
-#include "MinigameContainer.h"
-#include "OnePlayerMultiGame.h"
 #include "OneScreenModeTest.h"
-#include "PauseMenu.h"
-#include "SavedData.h"
-#include "ScreenSizing.h"
-#include "StageHeader.h"
 #include "TestMinigame.h"
 #include "TextReading.h"
+#include "common/Helpers.h"
+#include "common/SavedData.h"
+#include "common/ScreenSizing.h"
+#include "play/MinigameContainer.h"
+#include "play/OnePlayerMultiGame.h"
+#include "play/PauseMenu.h"
+#include "play/StageHeader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "CornerRenderer.h"
 #include "GameTestEnvironment.h"
-#include "MenuScreen.h"
-#include "ModeLauncher.h"
-#include "PauseMenu.h"
 #include "ScriptedMode.h"
-#include "StageHeader.h"
 #include "TextReading.h"
+#include "play/CornerRenderer.h"
+#include "play/ModeLauncher.h"
+#include "play/PauseMenu.h"
+#include "play/StageHeader.h"
+#include "screens/MenuScreen.h"
 
 #include <algorithm>
 #include <set>

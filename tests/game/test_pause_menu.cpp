@@ -1,9 +1,9 @@
 #include "GameTestEnvironment.h"
-#include "MenuScreen.h"
-#include "PauseMenu.h"
-#include "SavedData.h"
 #include "TestMultiGame.h"
 #include "TextReading.h"
+#include "common/SavedData.h"
+#include "play/PauseMenu.h"
+#include "screens/MenuScreen.h"
 
 namespace {
 

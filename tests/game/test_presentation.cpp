@@ -1,13 +1,13 @@
-#include "CornerRenderer.h"
 #include "GameTestEnvironment.h"
-#include "GrainyTexture.h"
-#include "LifeLostAnimation.h"
-#include "ScreenSizing.h"
-#include "StageHeader.h"
-#include "WrongInputIndicator.h"
+#include "common/ScreenSizing.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
+#include "play/CornerRenderer.h"
+#include "play/StageHeader.h"
+#include "presentation/GrainyTexture.h"
+#include "presentation/LifeLostAnimation.h"
+#include "presentation/WrongInputIndicator.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,5 +1,5 @@
 #include "GameTestEnvironment.h"
-#include "SavedData.h"
+#include "common/SavedData.h"
 
 #include <array>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "GameTestEnvironment.h"
-#include "ScreenSizing.h"
+#include "common/ScreenSizing.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "CornerRenderer.h"
 #include "GameTestEnvironment.h"
-#include "GrainyTexture.h"
-#include "LifeLostAnimation.h"
-#include "ScreenSizing.h"
-#include "StageHeader.h"
-#include "Text.h"
+#include "common/ScreenSizing.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "play/CornerRenderer.h"
+#include "play/StageHeader.h"
+#include "presentation/GrainyTexture.h"
+#include "presentation/LifeLostAnimation.h"
+#include "presentation/Text.h"
 
 #include <gtest/gtest.h>
 

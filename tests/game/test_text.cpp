@@ -1,6 +1,6 @@
 #include "GameTestEnvironment.h"
-#include "Text.h"
 #include "engine/SpriteFrameCache.h"
+#include "presentation/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "GameTestEnvironment.h"
-#include "PauseMenu.h"
-#include "ScreenSizing.h"
 #include "ScriptedMode.h"
-#include "StageHeader.h"
 #include "TextReading.h"
+#include "common/ScreenSizing.h"
+#include "play/PauseMenu.h"
+#include "play/StageHeader.h"
 
 #include <algorithm>
 #include <cmath>

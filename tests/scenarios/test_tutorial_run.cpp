@@ -6,12 +6,12 @@
 // reading their private state.
 
 #include "GameTestEnvironment.h"
-#include "MenuScreen.h"
-#include "Minigame.h"
-#include "MinigameCatalogue.h"
-#include "MinigameContainer.h"
-#include "NewTutorial.h"
-#include "OnePlayerMultiGame.h"
+#include "minigames/Minigame.h"
+#include "minigames/MinigameCatalogue.h"
+#include "play/MinigameContainer.h"
+#include "play/NewTutorial.h"
+#include "play/OnePlayerMultiGame.h"
+#include "screens/MenuScreen.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "SoakCase.h"
 
-#include "AppDelegate.h"
-#include "MinigameCatalogue.h"
-#include "ModeLauncher.h"
-#include "MultiGame.h"
 #include "SoakInput.h"
 #include "SoakInvariants.h"
 #include "SoloMultiGame.h"
+#include "app/AppDelegate.h"
+#include "minigames/MinigameCatalogue.h"
+#include "play/ModeLauncher.h"
+#include "play/MultiGame.h"
 #include "tests/game/GameTestEnvironment.h"
 
 #include <exception>

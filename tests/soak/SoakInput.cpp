@@ -1,7 +1,7 @@
 #include "SoakInput.h"
 
-#include "AppDelegate.h"
-#include "MultiGame.h"
+#include "app/AppDelegate.h"
+#include "play/MultiGame.h"
 #include "tests/game/GameTestEnvironment.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "SoakInvariants.h"
 
-#include "GameFinished.h"
-#include "Minigame.h"
-#include "MultiGame.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudioDevice.h"
+#include "minigames/Minigame.h"
+#include "play/MultiGame.h"
+#include "screens/GameFinished.h"
 
 #include <cmath>
 

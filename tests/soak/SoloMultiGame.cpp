@@ -1,7 +1,7 @@
 #include "SoloMultiGame.h"
 
-#include "MinigameContainer.h"
-#include "ScreenSizing.h"
+#include "common/ScreenSizing.h"
+#include "play/MinigameContainer.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MultiGame.h"
+#include "play/MultiGame.h"
 
 // A play mode holding one box that plays the same minigame over and over,
 // with a heart offered now and then, until the game is ended by hand. It

@@ -1,0 +1,145 @@
+#include "common/SavedData.h"
+
+#include "common/Helpers.h"
+#include "engine/Platform.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+constexpr const char* LOG_TAG = "SavedData";
+
+std::string configuredPath;
+std::unique_ptr<SavedData>& instance() {
+    static std::unique_ptr<SavedData> saved;
+    return saved;
+}
+
+using Record = std::array<char, SavedData::FILE_SIZE>;
+
+// The integers are stored in the machine's own byte order, as the file has always been.
+void putInt(Record& record, size_t offset, int32_t value) {
+    std::memcpy(record.data() + offset, &value, sizeof value);
+}
+
+int32_t getInt(const Record& record, size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, record.data() + offset, sizeof value);
+    return value;
+}
+} // namespace
+
+SavedData& SavedData::sharedSavedData() {
+    std::unique_ptr<SavedData>& saved = instance();
+    if (!saved) {
+        saved.reset(new SavedData(getSaveFilename()));
+        saved->load();
+    }
+    return *saved;
+}
+
+void SavedData::configure(const std::string& path) {
+    configuredPath = path;
+    instance().reset();
+}
+
+std::string SavedData::getSaveFilename() {
+    if (!configuredPath.empty()) {
+        return configuredPath;
+    }
+    return (std::filesystem::path(engine::Platform::services().userDataDirectory()) / "save")
+        .string();
+}
+
+SavedData::SavedData(std::string path) : path_(std::move(path)) {}
+
+void SavedData::setChallengeModeRecord(int record) {
+    if (record <= challengeModeRecord) {
+        return;
+    }
+    challengeModeRecord = record;
+    save();
+}
+
+void SavedData::setMusicEnabled(bool enabled) {
+    musicEnabled = enabled;
+    updateMusic();
+    save();
+}
+
+void SavedData::setSfxEnabled(bool enabled) {
+    sfxEnabled = enabled;
+    save();
+}
+
+// A missing, short or foreign file leaves the defaults for whatever it lacks.
+void SavedData::load() {
+    std::ifstream file(path_, std::ios::binary);
+    Record record{};
+    file.read(record.data(), record.size());
+    std::streamsize length = file.gcount();
+    if (length < 4 || getInt(record, 0) != FORMAT_VERSION) {
+        return;
+    }
+    if (length >= 8) {
+        reservedA = getInt(record, 4);
+    }
+    if (length >= 12) {
+        reservedB = getInt(record, 8);
+    }
+    if (length >= 16) {
+        challengeModeRecord = getInt(record, 12);
+    }
+    if (length >= 17) {
+        musicEnabled = record[16] != 0;
+    }
+    if (length >= 18) {
+        sfxEnabled = record[17] != 0;
+    }
+}
+
+void SavedData::save() {
+    if (writeFile() || writeFailureReported_) {
+        return;
+    }
+    writeFailureReported_ = true;
+    engine::Platform::log(engine::LogPriority::Warning, LOG_TAG,
+                          "cannot write " + path_ + "; settings are kept until the game ends");
+}
+
+// Writes beside the old file and renames over it, so that a crash mid-write
+// leaves the old file whole.
+bool SavedData::writeFile() const {
+    Record record{};
+    putInt(record, 0, FORMAT_VERSION);
+    putInt(record, 4, reservedA);
+    putInt(record, 8, reservedB);
+    putInt(record, 12, challengeModeRecord);
+    record[16] = musicEnabled ? 1 : 0;
+    record[17] = sfxEnabled ? 1 : 0;
+
+    std::filesystem::path target(path_);
+    std::filesystem::path temporary(path_ + ".tmp");
+    std::error_code error;
+    if (target.has_parent_path()) {
+        std::filesystem::create_directories(target.parent_path(), error);
+    }
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(record.data(), record.size());
+        file.close();
+        if (!file) {
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}

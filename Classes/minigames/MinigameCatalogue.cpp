@@ -1,0 +1,98 @@
+#include "minigames/MinigameCatalogue.h"
+
+#include "minigames/MinigameFlasks.h"
+#include "minigames/MinigameHelicopter.h"
+#include "minigames/MinigameInvaders.h"
+#include "minigames/MinigameIsland.h"
+#include "minigames/MinigameSimon.h"
+#include "minigames/MinigameZombies.h"
+
+// Writing a minigame: include its header here and replace NOT_WRITTEN in
+// its row by minigameType<MinigameX>(). Nothing else changes.
+
+namespace {
+constexpr MinigameType NOT_WRITTEN{};
+} // namespace
+
+// clang-format off
+const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
+    {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
+    {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
+    {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
+    {3,  "MinigameFootball",     NOT_WRITTEN, false, "football"},
+    {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
+    {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
+    {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
+    {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
+    {8,  "MinigameBalloons",     NOT_WRITTEN, false, "balloons"},
+    {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
+    {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
+    {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
+    {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
+    {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
+    {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
+    {15, "MinigameMagician",     NOT_WRITTEN, false, "magician"},
+    {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
+    {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
+    {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
+    {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
+    {20, "MinigameVolcano",      NOT_WRITTEN, false, "volcano"},
+    {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
+    {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
+    {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
+    {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
+    {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
+    {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
+    {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
+    {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
+    {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
+    {30, "MinigameVase",         NOT_WRITTEN, false, "vase"},
+    {31, "MinigameFruit",        NOT_WRITTEN, false, "fruit"},
+    {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
+    {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
+    {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
+    {35, "MinigameJigsaw",       NOT_WRITTEN, false, "jigsaw"},
+}};
+// clang-format on
+
+const MinigameCatalogueEntry* minigameCatalogueEntry(int index) {
+    if (index < 0 || index >= TOTAL_MINIGAMES) {
+        return nullptr;
+    }
+    return &MINIGAME_CATALOGUE[static_cast<size_t>(index)];
+}
+
+engine::RefPtr<Minigame> minigameByIndex(int index) {
+    const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
+    if (!entry || !entry->type.create) {
+        return nullptr;
+    }
+    return entry->type.create();
+}
+
+bool minigameIndexIsWritten(int index) {
+    const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
+    return entry && entry->type.create;
+}
+
+bool minigameIndexRequiresTilt(int index) {
+    const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
+    return entry && entry->requiresTilt;
+}
+
+const MinigameCatalogueEntry* minigameCatalogueEntry(const Minigame* minigame) {
+    if (!minigame) {
+        return nullptr;
+    }
+    for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
+        if (entry.type.isInstance && entry.type.isInstance(minigame)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool minigameRequiresTilt(const Minigame* minigame) {
+    const MinigameCatalogueEntry* entry = minigameCatalogueEntry(minigame);
+    return entry && entry->requiresTilt;
+}
