@@ -73,6 +73,13 @@ float randomFloat(float a, float b) {
     return value;
 }
 
+int randomInt(int n) {
+    if (n < 1) {
+        return 0;
+    }
+    return static_cast<int>(lrand48() % n);
+}
+
 float square(float x) {
     return x * x;
 }

@@ -21,6 +21,8 @@ int limit(int x, int low, int high);
 float limitf(float x, float low, float high);
 // Uniform in [a, b), drawn from lrand48 like every other random number of the game.
 float randomFloat(float a, float b);
+// Uniform in 0..n-1 from the same stream (lrand48() % n); 0 when n < 1.
+int randomInt(int n);
 float square(float x);
 // Quadratic ease in and out on 0..1.
 float inOut(float t);
@@ -69,6 +71,7 @@ engine::Animation* makeAnimation(const std::string& prefix, int first, int last,
 engine::Animation* makeSingleFrameAnimation(const std::string& frame, const std::string& name);
 // Shows frame `index` (from 0) of the cached animation `name`.
 void animateSprite(engine::Sprite* sprite, const std::string& name, int index);
-// A sprite of the cached frame, added to `parent`.
+// A sprite of the cached frame, added to `parent` at `z`. The anchor is the
+// bottom-left corner unless given, so `position` is where that corner stands.
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position,
                           int z = 0, engine::Point anchor = {0, 0});

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+
+// Short-lived sprites a minigame throws about: sparks, drops, dirt, smoke.
+// Each particle's sprite is a child of the node it was spawned into; the
+// list moves them and removes them (with clean-up) when they expire.
+class ParticleList {
+public:
+    struct Particle {
+        engine::Sprite* sprite = nullptr;
+        // Exact; the sprite stands here, or at its floor when the list snaps to pixels.
+        engine::Point position;
+        // Pixels per game frame.
+        engine::Point velocity;
+        // Degrees clockwise per game frame.
+        float spin = 0;
+        // Game frames since it was spawned (may start negative to stagger a group).
+        int age = 0;
+    };
+
+    // With `snapToPixels` the sprites stand on whole pixels, as pixel art should
+    // when it moves slowly.
+    explicit ParticleList(bool snapToPixels = false) : snapToPixels_(snapToPixels) {}
+
+    // A sprite of the cached frame, anchored at its centre, added to `parent` at `z`.
+    Particle& spawn(engine::Node* parent, const char* frame, engine::Point position,
+                    engine::Point velocity, int z = 0, float spin = 0);
+    // One game frame for every particle: gravity pulls the velocity down
+    // (y up), the position moves by it, the sprite turns by its spin and
+    // follows, and the age grows by one.
+    void step(float gravity = 0);
+    // Removes, with its sprite, every particle for which `expired` is true.
+    void removeIf(const std::function<bool(const Particle&)>& expired);
+    // Removes every particle and its sprite.
+    void clear();
+
+    std::vector<Particle>& particles() { return particles_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+    size_t size() const { return particles_.size(); }
+    bool empty() const { return particles_.empty(); }
+
+private:
+    void place(const Particle& particle) const;
+
+    std::vector<Particle> particles_;
+    bool snapToPixels_;
+};
