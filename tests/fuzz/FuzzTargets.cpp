@@ -62,10 +62,12 @@ void fuzzSavedData(const uint8_t* data, size_t size) {
     SavedData::configure(saveFilePath());
     const SavedData& saved = SavedData::sharedSavedData();
     bool readable = size >= 4 && intAt(data, 0) == SavedData::FORMAT_VERSION;
-    int32_t record = readable && size >= 16 ? intAt(data, 12) : 0;
+    int32_t stored = readable && size >= 16 ? intAt(data, 12) : 0;
+    int32_t record = stored >= 0 && stored <= SavedData::LONGEST_RECORD ? stored : 0;
     bool music = !(readable && size >= 17) || data[16] != 0;
     bool sfx = !(readable && size >= 18) || data[17] != 0;
-    require(saved.getChallengeModeRecord() == record, "the record is the file's or 0");
+    require(saved.getChallengeModeRecord() == record,
+            "the record is the file's if the clock can show it, else 0");
     require(saved.getMusicEnabled() == music, "the music setting is the file's or on");
     require(saved.getSfxEnabled() == sfx, "the effects setting is the file's or on");
     SavedData::configure("");
