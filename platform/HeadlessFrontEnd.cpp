@@ -42,5 +42,6 @@ int HeadlessFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent
     while (session.frame() < options.frames.value_or(0) && !interrupted) {
         session.runFrame();
     }
+    session.finish();
     return session.screenshotFailed() ? 1 : 0;
 }
