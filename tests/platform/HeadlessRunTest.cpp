@@ -142,6 +142,18 @@ TEST_F(HeadlessRun, AMalformedEventsFileNamesItsLineAndExitsWithTwo) {
         << stderrText;
 }
 
+// A folder opens and reads as an empty file, which must not pass for one.
+TEST_F(HeadlessRun, AFolderGivenForAFileIsAnErrorNamingIt) {
+    std::string folder = testing::TempDir();
+    EXPECT_EQ(run("--headless --frames 5 --events " + folder), 2);
+    EXPECT_NE(stderrText.find("events " + folder + ": is a folder"), std::string::npos)
+        << stderrText;
+    EXPECT_EQ(run("--headless --frames 5 --verify-trace " + folder), 1);
+    EXPECT_NE(stderrText.find("cannot read the trace " + folder + ": it is a folder"),
+              std::string::npos)
+        << stderrText;
+}
+
 TEST_F(HeadlessRun, HelpExitsWithZero) {
     EXPECT_EQ(run("--help"), 0);
 }
