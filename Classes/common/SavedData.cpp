@@ -4,6 +4,7 @@
 #include "engine/FileWriter.h"
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -61,7 +62,10 @@ std::string SavedData::getSaveFilename() {
 
 SavedData::SavedData(std::string path) : path_(std::move(path)) {}
 
+// A run past what the clock shows is stored as the longest it shows, which
+// the next start still reads as a record.
 void SavedData::setChallengeModeRecord(int record) {
+    record = std::min(record, LONGEST_RECORD);
     if (record <= challengeModeRecord) {
         return;
     }

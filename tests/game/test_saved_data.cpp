@@ -117,6 +117,11 @@ TEST_F(SavedDataTest, AStoredRecordTheClockCannotShowCountsAsNoRecord) {
     }
 }
 
+TEST_F(SavedDataTest, ARunLongerThanTheClockShowsIsStoredAsTheLongestItShows) {
+    SavedData::sharedSavedData().setChallengeModeRecord(7000);
+    EXPECT_EQ(reload().getChallengeModeRecord(), 5939);
+}
+
 TEST_F(SavedDataTest, EverySetterSavesAndTheValuesComeBack) {
     SavedData& saved = SavedData::sharedSavedData();
     saved.setMusicEnabled(false);
