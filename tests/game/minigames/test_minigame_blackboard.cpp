@@ -240,6 +240,38 @@ TEST_F(BlackboardTest, EveryBoardShowsFourDifferentPositiveNumbersAndTheAnswerOn
     }
 }
 
+struct SeededBoard {
+    long seed;
+    std::string equation;
+    std::array<int, MinigameBlackboard::CHOICES> answers;
+    int correctChoice;
+    // The stream's next number once the board is chalked: no draw more, none less.
+    long nextDraw;
+};
+
+// Worked out from the lrand48 stream by the board's rules, apart from this code, so that
+// replays of old games keep showing the same boards.
+TEST_F(BlackboardTest, TheBoardIsDrawnFromTheRandomStreamInAFixedOrder) {
+    const SeededBoard cases[] = {
+        // Two unit slips of 13 drawn again as duplicates.
+        {1, "27-13=", {20, 12, 14, 16}, 2, 14125900},
+        {6, "14+12=", {24, 26, 27, 25}, 1, 529627352},
+        {5, "5*7=", {39, 49, 21, 35}, 3, 616313354},
+        // A row slip to 0 and several duplicates drawn again.
+        {87, "5*2=", {10, 15, 14, 11}, 0, 2057974053},
+    };
+    for (const SeededBoard& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed);
+        srand48(c.seed);
+        MinigameDriver driver(minigameByIndex(BLACKBOARD_INDEX));
+        MinigameBlackboard& game = blackboard(driver);
+        EXPECT_EQ(lrand48(), c.nextDraw);
+        EXPECT_EQ(readText(game.equationText), c.equation);
+        EXPECT_EQ(readBoard(game).answers, c.answers);
+        EXPECT_EQ(game.correctChoice, c.correctChoice);
+    }
+}
+
 TEST_F(BlackboardTest, Pictures) {
     if (!GameTestEnvironment::resourcesAvailable()) {
         GTEST_SKIP() << "resources not built";
