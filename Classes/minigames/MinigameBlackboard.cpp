@@ -37,6 +37,11 @@ constexpr std::array<AnswerSlot, MinigameBlackboard::CHOICES> ANSWER_SLOTS = {{
 }};
 constexpr engine::Point EQUATION_AT{38, 73};
 
+// The font draws "*" as a times sign.
+std::string equation(int a, const char* operation, int b) {
+    return toString(a) + operation + toString(b) + " =";
+}
+
 // +1 on an odd draw, -1 on an even one.
 int randomSign() {
     return randomInt(2) == 1 ? 1 : -1;
@@ -74,30 +79,24 @@ void MinigameBlackboard::holdTarget(int target, int /*x*/, int /*y*/) {
 }
 
 MinigameBlackboard::Question MinigameBlackboard::chooseQuestion() {
-    Question question;
     switch (randomInt(KINDS)) {
-    case ADDITION:
-        question.a = randomInt(SUM_TERMS) + SUM_LOWEST;
-        question.b = randomInt(SUM_TERMS) + SUM_LOWEST;
-        question.answer = question.a + question.b;
-        question.equation = toString(question.a) + " + " + toString(question.b) + " =";
-        break;
-    case SUBTRACTION:
-        // Drawn from the answer up, so that it is never below the lowest.
-        question.answer = randomInt(DIFFERENCE_ANSWERS) + DIFFERENCE_LOWEST;
-        question.b = randomInt(DIFFERENCE_ANSWERS) + DIFFERENCE_LOWEST;
-        question.a = question.answer + question.b;
-        question.equation = toString(question.a) + " - " + toString(question.b) + " =";
-        break;
-    default:
-        question.a = randomInt(PRODUCT_TERMS) + PRODUCT_LOWEST;
-        question.b = randomInt(PRODUCT_TERMS) + PRODUCT_LOWEST;
-        question.answer = question.a * question.b;
-        question.isProduct = true;
-        question.equation = toString(question.a) + " * " + toString(question.b) + " =";
-        break;
+    case ADDITION: {
+        int a = randomInt(SUM_TERMS) + SUM_LOWEST;
+        int b = randomInt(SUM_TERMS) + SUM_LOWEST;
+        return {equation(a, " + ", b), a, b, a + b, false};
     }
-    return question;
+    case SUBTRACTION: {
+        // Drawn from the answer up, so that it is never below the lowest.
+        int answer = randomInt(DIFFERENCE_ANSWERS) + DIFFERENCE_LOWEST;
+        int b = randomInt(DIFFERENCE_ANSWERS) + DIFFERENCE_LOWEST;
+        return {equation(answer + b, " - ", b), answer + b, b, answer, false};
+    }
+    default: {
+        int a = randomInt(PRODUCT_TERMS) + PRODUCT_LOWEST;
+        int b = randomInt(PRODUCT_TERMS) + PRODUCT_LOWEST;
+        return {equation(a, " * ", b), a, b, a * b, true};
+    }
+    }
 }
 
 // Four different wrong answers, none below the smallest; a draw that breaks
