@@ -1,5 +1,6 @@
 #include "minigames/MinigameCatalogue.h"
 
+#include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
@@ -24,7 +25,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
-    {8,  "MinigameBalloons",     NOT_WRITTEN, false, "balloons"},
+    {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
     {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
