@@ -10,7 +10,8 @@ constexpr float BALL_START_Y = 15;
 constexpr float KICKED_BALL_Y = 20;
 constexpr float KICK_SPEED = 4;
 constexpr float GRAVITY = 0.15f;
-// Only a falling ball lower than this can be kicked: the top of the advertising boards.
+// Only a falling ball lower than this can be kicked: below the advertising boards, in front
+// of the grass.
 constexpr float KICK_HEIGHT = 40;
 constexpr float GROUND_Y = 7;
 constexpr int BALL_FRAMES = 3;
