@@ -2,6 +2,7 @@
 
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameFlasks.h"
+#include "minigames/MinigameFootball.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
@@ -20,7 +21,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
     {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
-    {3,  "MinigameFootball",     NOT_WRITTEN, false, "football"},
+    {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
