@@ -1,6 +1,7 @@
 #include "minigames/MinigameCatalogue.h"
 
 #include "minigames/MinigameBalloons.h"
+#include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameHelicopter.h"
@@ -27,7 +28,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
-    {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
+    {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
     {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
     {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
