@@ -10,6 +10,8 @@
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameZombies.h"
 
+#include <charconv>
+
 // Writing a minigame: include its header here and replace NOT_WRITTEN in
 // its row by minigameType<MinigameX>(). Nothing else changes.
 
@@ -71,6 +73,21 @@ engine::RefPtr<Minigame> minigameByIndex(int index) {
         return nullptr;
     }
     return entry->type.create();
+}
+
+const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name) {
+    for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
+        if (name == entry.instructionName) {
+            return &entry;
+        }
+    }
+    int index = -1;
+    const char* end = name.data() + name.size();
+    auto [stop, error] = std::from_chars(name.data(), end, index);
+    if (error != std::errc() || stop != end) {
+        return nullptr;
+    }
+    return minigameCatalogueEntry(index);
 }
 
 bool minigameIndexIsWritten(int index) {
