@@ -230,3 +230,23 @@ TEST(BuiltResources, TitleLayersShareOneCanvasAndCardsFitBesideTheirArrows) {
         EXPECT_LE(rect->height, 90) << card;
     }
 }
+
+// The first flicker frame covers a whole box each time a minigame comes or goes: with 22
+// boxes a near-white frame strobes, so it stays a mid grey.
+TEST(BuiltResources, TheFirstFlickerFrameIsMidGrey) {
+    std::string sheetName;
+    const FrameRect* rect = findFrame("tvflicker1", &sheetName);
+    ASSERT_NE(rect, nullptr);
+    sheets::Image page = sheets::PngFile::read(resource(sheetName + ".png"));
+    double luma = 0;
+    for (int y = rect->y; y < rect->y + rect->height; ++y) {
+        for (int x = rect->x; x < rect->x + rect->width; ++x) {
+            sheets::Rgba pixel = page.get(x, y);
+            ASSERT_EQ(pixel.a, 255) << "the first frame hides the whole box";
+            luma += 0.299 * pixel.r + 0.587 * pixel.g + 0.114 * pixel.b;
+        }
+    }
+    luma /= rect->width * rect->height;
+    EXPECT_GT(luma, 100);
+    EXPECT_LT(luma, 140);
+}
