@@ -1,6 +1,8 @@
 #include "minigames/MinigameCatalogue.h"
 
+#include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameFlasks.h"
+#include "minigames/MinigameFootball.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
@@ -20,12 +22,12 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
     {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
-    {3,  "MinigameFootball",     NOT_WRITTEN, false, "football"},
+    {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
-    {8,  "MinigameBalloons",     NOT_WRITTEN, false, "balloons"},
+    {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
     {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
