@@ -7,6 +7,7 @@
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
+#include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameZombies.h"
 
@@ -36,7 +37,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
-    {15, "MinigameMagician",     NOT_WRITTEN, false, "magician"},
+    {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
