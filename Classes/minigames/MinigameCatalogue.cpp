@@ -1,5 +1,6 @@
 #include "minigames/MinigameCatalogue.h"
 
+#include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
@@ -28,7 +29,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
     {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
-    {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
+    {12, "MinigameDragons",      minigameType<MinigameDragons>(), false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
     {15, "MinigameMagician",     NOT_WRITTEN, false, "magician"},
