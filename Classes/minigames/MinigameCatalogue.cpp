@@ -2,6 +2,7 @@
 
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
+#include "minigames/MinigameCastle.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -25,7 +26,7 @@ constexpr MinigameType NOT_WRITTEN{};
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
-    {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
+    {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},

@@ -3,7 +3,6 @@
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
 #include "engine/Layer.h"
-#include "presentation/WrongInputIndicator.h"
 
 #include <cmath>
 
@@ -120,25 +119,15 @@ void MinigameFlasks::advance() {
     engine::Point gravity{-std::sin(radians), -std::cos(radians)};
     sinkLandedBlobs(gravity);
     catchFallingBlobs(gravity);
-    if (wrongInputIndicator) {
-        wrongInputIndicator->advance();
-    }
+    advanceWrongInputIndicator();
 }
 
 void MinigameFlasks::holdTarget(int, int, int) {
-    if (wrongInputIndicator) {
-        return;
-    }
-    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(true);
-    addChild(hint);
-    wrongInputIndicator = hint.get();
+    showWrongInputIndicator(true);
 }
 
 void MinigameFlasks::releaseTarget(int) {
-    if (wrongInputIndicator) {
-        wrongInputIndicator->removeFromParent(true);
-        wrongInputIndicator = nullptr;
-    }
+    removeWrongInputIndicator();
 }
 
 // The liquids lag behind the phone on a damped spring.
