@@ -16,7 +16,7 @@ constexpr float COLUMN_WIDTH = 25;
 constexpr float ROW_HEIGHT = 22;
 constexpr float CRATE_LEFT = 2;
 constexpr float CRATE_BOTTOM = 7;
-// The crate's front board is a pixel narrower than its back on the left.
+// The front board stands a pixel in from the back's left edge (and is 2 narrower).
 constexpr float FRONT_LEFT = 3;
 
 // Each crate's touch area; the columns share the 77 pixels unevenly.

@@ -73,14 +73,16 @@ protected:
 TEST_F(FruitTest, TappingTheWrongCratesUntilAllNineMatchWins) {
     driver->stepFrames(10);
     ASSERT_FALSE(wrongTrays().empty());
-    int taps = 0;
     while (!wrongTrays().empty()) {
+        int changes = env.audio().timesPlayed("fruit_change");
         tap(wrongTrays().front());
-        ++taps;
+        // The tap that puts the ninth fruit right plays the jingle instead of the pluck.
+        bool allRight = wrongTrays().empty();
+        EXPECT_EQ(env.audio().timesPlayed("fruit_change"), changes + (allRight ? 0 : 1));
+        EXPECT_EQ(env.audio().timesPlayed("fruit_finish"), allRight ? 1 : 0);
+        EXPECT_FALSE(game().ending);
         driver->step();
     }
-    EXPECT_EQ(env.audio().timesPlayed("fruit_finish"), 1);
-    EXPECT_EQ(env.audio().timesPlayed("fruit_change"), taps - 1);
     EXPECT_TRUE(game().succeeded);
     EXPECT_TRUE(game().ending);
     int won = game().frameCount;
