@@ -6,6 +6,7 @@
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
+#include "minigames/MinigameFruit.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
@@ -55,7 +56,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         NOT_WRITTEN, false, "vase"},
-    {31, "MinigameFruit",        NOT_WRITTEN, false, "fruit"},
+    {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
