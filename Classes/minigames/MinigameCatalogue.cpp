@@ -12,6 +12,7 @@
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameVase.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -55,7 +56,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
     {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
-    {30, "MinigameVase",         NOT_WRITTEN, false, "vase"},
+    {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
