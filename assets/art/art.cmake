@@ -66,7 +66,7 @@ add_custom_target(contact-sheets DEPENDS ${contact_outputs})
 # Review pictures of the written minigames' boxes in play and of the tutorial cards as the
 # game dims them: cmake --build build --target box-sheet card-preview. TUMBLETOP_BOX_FRAME is
 # the game frame the boxes are shown at.
-set(TUMBLETOP_BOX_FRAME 100 CACHE STRING "Game frame at which the box sheet shows each minigame")
+set(TUMBLETOP_BOX_FRAME 40 CACHE STRING "Game frame at which the box sheet shows each minigame")
 if(TARGET tumbletop-boxshots)
   add_custom_target(box-sheet
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact/boxes
