@@ -79,8 +79,8 @@ if(TARGET tumbletop-boxshots)
 endif()
 add_custom_target(card-preview
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact
-  COMMAND tumbletop-cardpreview ${TUMBLETOP_RESOURCE_DIR}/textures01.plist
-          ${CMAKE_BINARY_DIR}/contact/cards.png
+  COMMAND tumbletop-cardpreview ${CMAKE_BINARY_DIR}/contact/cards.png
+          ${TUMBLETOP_RESOURCE_DIR}/textures01.plist ${TUMBLETOP_RESOURCE_DIR}/textures02.plist
   DEPENDS tumbletop-cardpreview art_resources
   COMMENT "Drawing the tutorial cards as the game dims them"
   VERBATIM)
