@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ResourceLocation.h"
+
 #include <array>
 #include <functional>
 #include <string_view>
@@ -87,8 +89,8 @@ ValueHandler text(std::string FrontEndOptions::*field) {
     };
 }
 
-const std::array<OptionSpec, 16>& optionSpecs() {
-    static const std::array<OptionSpec, 16> knownOptions{{
+const std::array<OptionSpec, 17>& optionSpecs() {
+    static const std::array<OptionSpec, 17> knownOptions{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
          [](FrontEndOptions& o, const std::string& v) {
              return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
@@ -107,7 +109,9 @@ const std::array<OptionSpec, 16>& optionSpecs() {
          "settings and best time (default: $XDG_DATA_HOME/tumbletop/save,\n"
          "else ~/.local/share/tumbletop/save)",
          text(&FrontEndOptions::saveFile)},
-        {"--resources", "DIR", "resource folder (default: " TUMBLETOP_DEFAULT_RESOURCE_DIR ")",
+        {"--resources", "DIR",
+         "resource folder (default: the installed one beside the program,\n"
+         "else " TUMBLETOP_DEFAULT_RESOURCE_DIR ")",
          text(&FrontEndOptions::resources)},
         {"--mute", "", "no sound device", flag(&FrontEndOptions::mute)},
         {"--headless", "", "no window and no sound device; needs --frames",
@@ -135,6 +139,10 @@ const std::array<OptionSpec, 16>& optionSpecs() {
          "compare the run's trace with a stored one; exit code 3 and the first\n"
          "differing frame when they differ",
          text(&FrontEndOptions::verifyTrace)},
+        {"--practice", "NAME",
+         "play one minigame again and again in one large box: a name such as\n"
+         "\"zombies\" or a catalogue index; \"list\" prints the catalogue",
+         text(&FrontEndOptions::practice)},
         {"--help", "", "show this text", flag(&FrontEndOptions::help)},
     }};
     return knownOptions;
@@ -169,7 +177,8 @@ std::string checkWhole(const FrontEndOptions& options) {
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
     Result result;
-    result.options.resources = TUMBLETOP_DEFAULT_RESOURCE_DIR;
+    result.options.resources = ResourceLocation::defaultDirectory(
+        ResourceLocation::runningExecutable(), TUMBLETOP_DEFAULT_RESOURCE_DIR);
     for (std::size_t i = 0; i < arguments.size() && result.accepted(); ++i) {
         const OptionSpec* known = findOption(arguments[i]);
         if (!known) {

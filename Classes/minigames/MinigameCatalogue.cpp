@@ -1,11 +1,17 @@
 #include "minigames/MinigameCatalogue.h"
 
+#include "minigames/MinigameBalloons.h"
+#include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameFlasks.h"
+#include "minigames/MinigameFootball.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
+#include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameZombies.h"
+
+#include <charconv>
 
 // Writing a minigame: include its header here and replace NOT_WRITTEN in
 // its row by minigameType<MinigameX>(). Nothing else changes.
@@ -19,19 +25,19 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
     {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
-    {3,  "MinigameFootball",     NOT_WRITTEN, false, "football"},
+    {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
-    {8,  "MinigameBalloons",     NOT_WRITTEN, false, "balloons"},
-    {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
+    {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
+    {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
     {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
     {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
-    {15, "MinigameMagician",     NOT_WRITTEN, false, "magician"},
+    {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
@@ -68,6 +74,21 @@ engine::RefPtr<Minigame> minigameByIndex(int index) {
         return nullptr;
     }
     return entry->type.create();
+}
+
+const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name) {
+    for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
+        if (name == entry.instructionName) {
+            return &entry;
+        }
+    }
+    int index = -1;
+    const char* end = name.data() + name.size();
+    auto [stop, error] = std::from_chars(name.data(), end, index);
+    if (error != std::errc() || stop != end) {
+        return nullptr;
+    }
+    return minigameCatalogueEntry(index);
 }
 
 bool minigameIndexIsWritten(int index) {
