@@ -2,6 +2,7 @@
 
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
+#include "minigames/MinigameCoin.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameHelicopter.h"
@@ -54,7 +55,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         NOT_WRITTEN, false, "vase"},
     {31, "MinigameFruit",        NOT_WRITTEN, false, "fruit"},
-    {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
+    {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
     {35, "MinigameJigsaw",       NOT_WRITTEN, false, "jigsaw"},
