@@ -121,19 +121,11 @@ void MinigameCoin::advance() {
 }
 
 void MinigameCoin::holdTarget(int, int, int) {
-    if (wrongInputIndicator) {
-        return;
-    }
-    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(true);
-    addChild(hint);
-    wrongInputIndicator = hint.get();
+    showWrongInputIndicator(true);
 }
 
 void MinigameCoin::releaseTarget(int) {
-    if (wrongInputIndicator) {
-        wrongInputIndicator->removeFromParent(true);
-        wrongInputIndicator = nullptr;
-    }
+    hideWrongInputIndicator();
 }
 
 // Consecutive stops differ, and the path turns at least once each way.

@@ -84,8 +84,12 @@ protected:
         while (!game.finished) {
             driver.tilt = tiltTowardsTheHole(game);
             int before = env.audio().timesPlayed("coin_land");
+            bool falling = game.depth < static_cast<float>(game.level);
             driver.step();
             if (env.audio().timesPlayed("coin_land") > before) {
+                // On the frame it comes to rest, not before.
+                EXPECT_TRUE(falling);
+                EXPECT_FLOAT_EQ(game.depth, static_cast<float>(game.level));
                 clinks.push_back(game.frameCount);
             }
         }
