@@ -3,6 +3,7 @@
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameCastle.h"
+#include "minigames/MinigameCoin.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -58,7 +59,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
-    {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
+    {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
     {35, "MinigameJigsaw",       NOT_WRITTEN, false, "jigsaw"},
