@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
+#include "presentation/WrongInputIndicator.h"
 
 Minigame::Minigame() {
     setContentSize({ScreenSizing::BOX_WIDTH, ScreenSizing::BOX_HEIGHT});
@@ -109,4 +110,20 @@ void Minigame::terminate() {
 void Minigame::onExit() {
     stopSoundLoop("");
     engine::Node::onExit();
+}
+
+void Minigame::showWrongInputIndicator(bool forTilt) {
+    if (wrongInputIndicator) {
+        return;
+    }
+    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(forTilt);
+    addChild(hint);
+    wrongInputIndicator = hint.get();
+}
+
+void Minigame::hideWrongInputIndicator() {
+    if (wrongInputIndicator) {
+        wrongInputIndicator->removeFromParent(true);
+        wrongInputIndicator = nullptr;
+    }
 }

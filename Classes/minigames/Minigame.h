@@ -79,6 +79,11 @@ public:
 protected:
     Minigame();
 
+    // The tilt or shake hint, over everything else, while a finger is down
+    // on a minigame that wants the device moved instead; one at a time.
+    void showWrongInputIndicator(bool forTilt);
+    void hideWrongInputIndicator();
+
 private:
     // The first held target, or -1.
     int heldTarget() const;

@@ -126,19 +126,11 @@ void MinigameFlasks::advance() {
 }
 
 void MinigameFlasks::holdTarget(int, int, int) {
-    if (wrongInputIndicator) {
-        return;
-    }
-    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(true);
-    addChild(hint);
-    wrongInputIndicator = hint.get();
+    showWrongInputIndicator(true);
 }
 
 void MinigameFlasks::releaseTarget(int) {
-    if (wrongInputIndicator) {
-        wrongInputIndicator->removeFromParent(true);
-        wrongInputIndicator = nullptr;
-    }
+    hideWrongInputIndicator();
 }
 
 // The liquids lag behind the phone on a damped spring.
