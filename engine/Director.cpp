@@ -239,6 +239,7 @@ void Director::handleBackKey() {
 }
 
 void Director::end() {
+    exitRequested_ = false;
     next_ = nullptr;
     fadeFrames_ = 0;
     fadeFrame_ = 0;

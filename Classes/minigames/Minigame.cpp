@@ -107,6 +107,19 @@ void Minigame::terminate() {
     }
 }
 
+void stepMinigame(Minigame& minigame, float tilt, bool shaken, int& endingFrames) {
+    ++minigame.frameCount;
+    minigame.tilt = tilt;
+    minigame.shaken = shaken;
+    minigame.advance();
+    if (minigame.ending && ++endingFrames > Minigame::ENDING_GRACE_FRAMES) {
+        minigame.terminate();
+    }
+    if (minigame.frameCount > Minigame::TIME_LIMIT) {
+        minigame.terminate();
+    }
+}
+
 void Minigame::onExit() {
     stopSoundLoop("");
     engine::Node::onExit();

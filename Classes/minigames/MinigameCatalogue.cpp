@@ -8,8 +8,11 @@
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameLion.h"
+#include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameZombies.h"
+
+#include <charconv>
 
 // Writing a minigame: include its header here and replace NOT_WRITTEN in
 // its row by minigameType<MinigameX>(). Nothing else changes.
@@ -35,7 +38,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
-    {15, "MinigameMagician",     NOT_WRITTEN, false, "magician"},
+    {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         minigameType<MinigameLion>(), true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
@@ -72,6 +75,21 @@ engine::RefPtr<Minigame> minigameByIndex(int index) {
         return nullptr;
     }
     return entry->type.create();
+}
+
+const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name) {
+    for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
+        if (name == entry.instructionName) {
+            return &entry;
+        }
+    }
+    int index = -1;
+    const char* end = name.data() + name.size();
+    auto [stop, error] = std::from_chars(name.data(), end, index);
+    if (error != std::errc() || stop != end) {
+        return nullptr;
+    }
+    return minigameCatalogueEntry(index);
 }
 
 bool minigameIndexIsWritten(int index) {

@@ -148,16 +148,8 @@ void MultiGame::updateGame(int box) {
     if (entry.container->isObscuredByTvFlicker()) {
         return;
     }
-    ++minigame->frameCount;
-    feedTiltAndShake(entry);
-    minigame->advance();
+    stepMinigame(*minigame, boxTilt(entry), framesSinceShake <= SHAKE_FRAMES, entry.endingFrames);
     entry.container->paintMinigame();
-    if (minigame->ending && ++entry.endingFrames > ENDING_GRACE_FRAMES) {
-        minigame->terminate();
-    }
-    if (minigame->frameCount > Minigame::TIME_LIMIT) {
-        minigame->terminate();
-    }
     collectHeart(box);
 }
 
@@ -169,25 +161,20 @@ void MultiGame::emptyBox(MinigameEntry& entry) {
         static_cast<int>(randomNumber() % EMPTY_COOLDOWN_RANGE) + MIN_EMPTY_COOLDOWN;
 }
 
-void MultiGame::feedTiltAndShake(const MinigameEntry& entry) {
-    Minigame* minigame = entry.minigame;
+// A box turned some other way keeps the tilt it had.
+float MultiGame::boxTilt(const MinigameEntry& entry) const {
     switch (entry.rotation) {
     case 0:
-        minigame->tilt = tiltX;
-        break;
+        return tiltX;
     case 90:
-        minigame->tilt = tiltY;
-        break;
+        return tiltY;
     case 180:
-        minigame->tilt = -tiltX;
-        break;
+        return -tiltX;
     case 270:
-        minigame->tilt = -tiltY;
-        break;
+        return -tiltY;
     default:
-        break;
+        return entry.minigame->tilt;
     }
-    minigame->shaken = framesSinceShake <= SHAKE_FRAMES;
 }
 
 void MultiGame::collectHeart(int box) {
@@ -389,15 +376,13 @@ bool MultiGame::isInPauseCorner(const engine::Touch* touch) const {
 void MultiGame::routeTouchesAfterTapToStart(const std::vector<engine::Touch*>& touches,
                                             Text*& tapToStartText) {
     if (!started) {
-        if (!stageHeader) {
-            started = true;
-            playSfx("tap_to_start", false);
-            tapToStartText->removeFromParent(true);
-            tapToStartText = nullptr;
-        }
+        started = true;
+        playSfx("tap_to_start", false);
+        tapToStartText->removeFromParent(true);
+        tapToStartText = nullptr;
         return;
     }
-    MultiGame::onTouchesBegan(touches);
+    routeTouchesToBoxes(touches);
     for (engine::Touch* touch : touches) {
         if (isInPauseCorner(touch)) {
             openPauseMenu();
@@ -410,6 +395,16 @@ engine::Point MultiGame::boxPosition(const MinigameEntry& entry, const engine::T
 }
 
 void MultiGame::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    if (!stageHeader) {
+        touchesBeganAfterBanner(touches);
+    }
+}
+
+void MultiGame::touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) {
+    routeTouchesToBoxes(touches);
+}
+
+void MultiGame::routeTouchesToBoxes(const std::vector<engine::Touch*>& touches) {
     if (!started || isPaused()) {
         return;
     }

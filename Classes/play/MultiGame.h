@@ -40,7 +40,6 @@ public:
     static constexpr int BOX_COUNT = 4;
     static constexpr int RECENTLY_PLAYED_FRAMES = 360;
     static constexpr int INDEX_REDRAWS = 10;
-    static constexpr int ENDING_GRACE_FRAMES = 40;
     static constexpr int RESULTS_AFTER_FRAMES = 40;
     static constexpr int FROZEN_AFTER_FRAMES = 2;
     static constexpr int HEART_INTERVAL = 1000;
@@ -87,7 +86,10 @@ public:
     std::string timeString() const;
 
     void update(float dt) override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    // Touches that begin while the banner runs reach no mode: its display and
+    // pause button are only made when the banner ends, whatever the pause
+    // menu did meanwhile.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) final;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     void onAcceleration(const engine::Acceleration& reading) override;
@@ -122,6 +124,11 @@ protected:
     virtual bool canCreateMinigame(int index) const;
     // Every random number the layer draws.
     virtual long randomNumber();
+    // A mode's own handling of touches that begin after the banner; by default the core's routing.
+    virtual void touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches);
+
+    // Each touch to the first box it falls in, while play runs.
+    void routeTouchesToBoxes(const std::vector<engine::Touch*>& touches);
 
     // Sets up `box` empty and cooled down, its container at `position` turned by `rotation`.
     void addBox(int box, engine::Point position, bool countdownOnLeft, int rotation = 0);
@@ -150,7 +157,8 @@ private:
     bool tiltMinigameRunning() const;
     int chooseFreeBox();
     void emptyBox(MinigameEntry& entry);
-    void feedTiltAndShake(const MinigameEntry& entry);
+    // The tilt along the box's own horizontal axis, by its rotation.
+    float boxTilt(const MinigameEntry& entry) const;
     void collectHeart(int box);
     bool heartIsTouched(const MinigameEntry& entry) const;
     engine::Rect heartRectangle(const Minigame& minigame) const;

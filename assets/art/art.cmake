@@ -62,3 +62,25 @@ foreach(sheet IN LISTS TUMBLETOP_SHEETS)
   list(APPEND contact_outputs ${contact})
 endforeach()
 add_custom_target(contact-sheets DEPENDS ${contact_outputs})
+
+# Review pictures of the written minigames' boxes in play and of the tutorial cards as the
+# game dims them: cmake --build build --target box-sheet card-preview. TUMBLETOP_BOX_FRAME is
+# the game frame the boxes are shown at.
+set(TUMBLETOP_BOX_FRAME 100 CACHE STRING "Game frame at which the box sheet shows each minigame")
+if(TARGET tumbletop-boxshots)
+  add_custom_target(box-sheet
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact/boxes
+    COMMAND tumbletop-boxshots ${TUMBLETOP_RESOURCE_DIR} ${TUMBLETOP_BOX_FRAME} 1
+            ${CMAKE_BINARY_DIR}/contact/boxes
+    COMMAND sh -c "$<TARGET_FILE:tumbletop-boxsheet> ${CMAKE_BINARY_DIR}/contact/boxes.png ${CMAKE_BINARY_DIR}/contact/boxes/*.png"
+    DEPENDS tumbletop-boxshots tumbletop-boxsheet art_resources
+    COMMENT "Drawing the box sheet of the written minigames at game frame ${TUMBLETOP_BOX_FRAME}"
+    VERBATIM)
+endif()
+add_custom_target(card-preview
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact
+  COMMAND tumbletop-cardpreview ${TUMBLETOP_RESOURCE_DIR}/textures01.plist
+          ${CMAKE_BINARY_DIR}/contact/cards.png
+  DEPENDS tumbletop-cardpreview art_resources
+  COMMENT "Drawing the tutorial cards as the game dims them"
+  VERBATIM)
