@@ -57,7 +57,7 @@ void MinigameLion::setup() {
     engine::RefPtr<engine::Node> node = engine::Node::create();
     addChild(node, 0);
     scene = node.get();
-    mirrored = lrand48() % 2 == 1;
+    mirrored = randomInt(2) == 1;
     if (mirrored) {
         scene->setScaleX(-1);
         scene->setPosition(ScreenSizing::BOX_WIDTH, 0);
