@@ -134,7 +134,13 @@ void Minigame::showWrongInputIndicator(bool forTilt) {
     wrongInputIndicator = hint.get();
 }
 
-void Minigame::hideWrongInputIndicator() {
+void Minigame::advanceWrongInputIndicator() {
+    if (wrongInputIndicator) {
+        wrongInputIndicator->advance();
+    }
+}
+
+void Minigame::removeWrongInputIndicator() {
     if (wrongInputIndicator) {
         wrongInputIndicator->removeFromParent(true);
         wrongInputIndicator = nullptr;

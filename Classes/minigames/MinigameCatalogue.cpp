@@ -2,15 +2,18 @@
 
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
+#include "minigames/MinigameCastle.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
+#include "minigames/MinigameFruit.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameVase.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -26,7 +29,7 @@ constexpr MinigameType NOT_WRITTEN{};
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
-    {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
+    {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
@@ -54,8 +57,8 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
     {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
-    {30, "MinigameVase",         NOT_WRITTEN, false, "vase"},
-    {31, "MinigameFruit",        NOT_WRITTEN, false, "fruit"},
+    {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
+    {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},

@@ -3,7 +3,6 @@
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
 #include "engine/Layer.h"
-#include "presentation/WrongInputIndicator.h"
 
 #include <cmath>
 
@@ -120,9 +119,7 @@ void MinigameFlasks::advance() {
     engine::Point gravity{-std::sin(radians), -std::cos(radians)};
     sinkLandedBlobs(gravity);
     catchFallingBlobs(gravity);
-    if (wrongInputIndicator) {
-        wrongInputIndicator->advance();
-    }
+    advanceWrongInputIndicator();
 }
 
 void MinigameFlasks::holdTarget(int, int, int) {
@@ -130,7 +127,7 @@ void MinigameFlasks::holdTarget(int, int, int) {
 }
 
 void MinigameFlasks::releaseTarget(int) {
-    hideWrongInputIndicator();
+    removeWrongInputIndicator();
 }
 
 // The liquids lag behind the phone on a damped spring.

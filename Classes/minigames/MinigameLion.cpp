@@ -2,7 +2,6 @@
 
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
-#include "presentation/WrongInputIndicator.h"
 
 #include <cmath>
 
@@ -97,9 +96,7 @@ void MinigameLion::advance() {
             laughAtTheColumn();
         }
     }
-    if (wrongInputIndicator) {
-        wrongInputIndicator->advance();
-    }
+    advanceWrongInputIndicator();
 }
 
 void MinigameLion::holdTarget(int, int, int) {
@@ -107,7 +104,7 @@ void MinigameLion::holdTarget(int, int, int) {
 }
 
 void MinigameLion::releaseTarget(int) {
-    hideWrongInputIndicator();
+    removeWrongInputIndicator();
 }
 
 // The tilt in the scene's own terms, positive toward the lion, past the dead zone.
