@@ -15,6 +15,7 @@
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameVase.h"
+#include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -48,7 +49,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {17, "MinigameLion",         minigameType<MinigameLion>(), true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
     {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
-    {20, "MinigameVolcano",      NOT_WRITTEN, false, "volcano"},
+    {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
