@@ -252,6 +252,7 @@ void Director::handleBackKey() {
 }
 
 void Director::end() {
+    exitRequested_ = false;
     next_ = nullptr;
     fadeFrames_ = 0;
     fadeFrame_ = 0;

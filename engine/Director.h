@@ -69,6 +69,9 @@ public:
 
     // Ends the running scene and drops every node (the end of the program, or a test).
     void end();
+    // The game asks to close the program; the front end stops after the current frame.
+    void requestExit() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
 
 private:
     void switchToScene(Scene* scene);
@@ -90,6 +93,7 @@ private:
     Size winSize_{480, 800};
     double animationInterval_ = 1.0 / 30;
     bool animating_ = true;
+    bool exitRequested_ = false;
     long frameNumber_ = 0;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;

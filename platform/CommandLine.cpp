@@ -90,6 +90,13 @@ ValueHandler flag(bool FrontEndOptions::*field) {
     };
 }
 
+ValueHandler text(std::string FrontEndOptions::*field) {
+    return [field](FrontEndOptions& options, const std::string& value) {
+        options.*field = value;
+        return std::string();
+    };
+}
+
 ValueHandler path(const std::string& option, std::string FrontEndOptions::*field) {
     return [option, field](FrontEndOptions& options, const std::string& value) {
         options.*field = value;
@@ -97,8 +104,8 @@ ValueHandler path(const std::string& option, std::string FrontEndOptions::*field
     };
 }
 
-const std::array<OptionSpec, 16>& optionSpecs() {
-    static const std::array<OptionSpec, 16> knownOptions{{
+const std::array<OptionSpec, 17>& optionSpecs() {
+    static const std::array<OptionSpec, 17> knownOptions{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
          [](FrontEndOptions& o, const std::string& v) {
              return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
@@ -148,6 +155,10 @@ const std::array<OptionSpec, 16>& optionSpecs() {
          "compare the run's trace with a stored one; exit code 3 and the first\n"
          "differing frame when they differ",
          path("--verify-trace", &FrontEndOptions::verifyTrace)},
+        {"--practice", "NAME",
+         "play one minigame again and again in one large box: a name such as\n"
+         "\"zombies\" or a catalogue index; \"list\" prints the catalogue",
+         text(&FrontEndOptions::practice)},
         {"--help", "", "show this text", flag(&FrontEndOptions::help)},
     }};
     return knownOptions;

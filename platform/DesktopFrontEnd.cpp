@@ -166,7 +166,8 @@ void DesktopFrontEnd::play(GameSession& session) {
 }
 
 bool DesktopFrontEnd::isDone(const GameSession& session) const {
-    return quit_ || (options_.frames && session.frame() >= *options_.frames);
+    return quit_ || engine::Director::shared().exitRequested() ||
+           (options_.frames && session.frame() >= *options_.frames);
 }
 
 void DesktopFrontEnd::runDueFrames(GameSession& session, double& owedSeconds) {

@@ -33,6 +33,8 @@ struct FrontEndOptions {
     std::optional<long> checksumEvery;
     // A stored trace the run's trace must match.
     std::string verifyTrace;
+    // A minigame's name or index, or "list".
+    std::string practice;
     bool help = false;
 
     // Fills the options not given on the command line from a recording's header.

@@ -39,7 +39,8 @@ int HeadlessFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent
     if (!session.start()) {
         return 1;
     }
-    while (session.frame() < options.frames.value_or(0) && !interrupted) {
+    while (session.frame() < options.frames.value_or(0) && !interrupted &&
+           !engine::Director::shared().exitRequested()) {
         session.runFrame();
     }
     session.finish();

@@ -6,6 +6,7 @@
 #include "TraceVerifier.h"
 #include "app/AppDelegate.h"
 #include "engine/Platform.h"
+#include "play/PracticeChoice.h"
 
 #include <ctime>
 #include <iostream>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int TRACE_DIFFERS_EXIT_CODE = 3;
+constexpr const char* PRACTICE_LIST = "list";
 
 int refuse(const std::string& problem) {
     std::cerr << "tumbletop: " << problem << "\n\n" << CommandLine::usage();
@@ -32,9 +34,10 @@ std::vector<InputEvent> loadScript(FrontEndOptions& options) {
     return script.events();
 }
 
-int runFrontEnd(const FrontEndOptions& options, std::vector<InputEvent> script) {
-    GameSession::DelegateFactory makeDelegate = [&options] {
-        return std::make_unique<AppDelegate>(LaunchOptions{options.seed, options.saveFile});
+int runFrontEnd(const FrontEndOptions& options, const LaunchOptions& launch,
+                std::vector<InputEvent> script) {
+    GameSession::DelegateFactory makeDelegate = [&launch] {
+        return std::make_unique<AppDelegate>(launch);
     };
     if (options.headless) {
         return HeadlessFrontEnd::run(options, std::move(script), makeDelegate);
@@ -43,7 +46,8 @@ int runFrontEnd(const FrontEndOptions& options, std::vector<InputEvent> script) 
 }
 
 // The trace goes to the verifier, and on to standard output with --trace.
-int playVerifyingTrace(const FrontEndOptions& options, std::vector<InputEvent> script) {
+int playVerifyingTrace(const FrontEndOptions& options, const LaunchOptions& launch,
+                       std::vector<InputEvent> script) {
     TraceVerifier verifier(options.verifyTrace);
     engine::Platform::setTraceSink([&verifier, &options](const std::string& line) {
         verifier.take(line);
@@ -51,7 +55,7 @@ int playVerifyingTrace(const FrontEndOptions& options, std::vector<InputEvent> s
             std::cout << line << std::endl;
         }
     });
-    int exitCode = runFrontEnd(options, std::move(script));
+    int exitCode = runFrontEnd(options, launch, std::move(script));
     engine::Platform::setTraceSink(nullptr);
     std::string verdict = verifier.verdict();
     if (exitCode == 0 && !verdict.empty()) {
@@ -61,13 +65,14 @@ int playVerifyingTrace(const FrontEndOptions& options, std::vector<InputEvent> s
     return exitCode;
 }
 
-int play(const FrontEndOptions& options, std::vector<InputEvent> script) {
+int play(const FrontEndOptions& options, const LaunchOptions& launch,
+         std::vector<InputEvent> script) {
     engine::Platform::setResourceDirectory(options.resources);
     engine::Platform::setTraceEnabled(options.trace);
     if (!options.verifyTrace.empty()) {
-        return playVerifyingTrace(options, std::move(script));
+        return playVerifyingTrace(options, launch, std::move(script));
     }
-    return runFrontEnd(options, std::move(script));
+    return runFrontEnd(options, launch, std::move(script));
 }
 
 } // namespace
@@ -82,6 +87,17 @@ int Launcher::run(const std::vector<std::string>& arguments) {
         std::cout << CommandLine::usage();
         return 0;
     }
+    if (options.practice == PRACTICE_LIST) {
+        std::cout << PracticeChoice::listing();
+        return 0;
+    }
+    PracticeChoice practice;
+    if (!options.practice.empty()) {
+        practice = PracticeChoice::choose(options.practice);
+        if (!practice.index) {
+            return refuse("--practice: " + practice.error);
+        }
+    }
     std::vector<InputEvent> script;
     try {
         script = loadScript(options);
@@ -92,7 +108,8 @@ int Launcher::run(const std::vector<std::string>& arguments) {
     // Chosen here rather than by the game, so a recording can name it.
     options.seed = options.seed.value_or(static_cast<long>(std::time(nullptr)));
     try {
-        return play(options, std::move(script));
+        return play(options, LaunchOptions{options.seed, options.saveFile, practice.index},
+                    std::move(script));
     } catch (const std::runtime_error& error) {
         std::cerr << "tumbletop: " << error.what() << "\n";
         return 1;

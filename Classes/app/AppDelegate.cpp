@@ -16,7 +16,7 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     director.setAnimationInterval(1.0 / 30);
-    director.runWithScene(HelloWorld::scene(options_.seed));
+    director.runWithScene(HelloWorld::scene(options_.seed, options_.practiceIndex));
     return true;
 }
 

@@ -11,6 +11,8 @@ struct LaunchOptions {
     std::optional<long> seed;
     // Where the settings and best time are kept; the per-user data folder when empty.
     std::string saveFile;
+    // A catalogue index: play that minigame alone, round after round, instead of the menus.
+    std::optional<int> practiceIndex = std::nullopt;
 };
 
 class AppDelegate : public engine::ApplicationDelegate {

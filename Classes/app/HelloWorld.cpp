@@ -4,6 +4,7 @@
 #include "common/ScreenSizing.h"
 #include "engine/Audio.h"
 #include "engine/SpriteFrameCache.h"
+#include "play/PracticeMultiGame.h"
 #include "presentation/GrainyTexture.h"
 #include "screens/NameScreen.h"
 
@@ -144,27 +145,33 @@ const std::array<const char*, HelloWorld::SOUND_EFFECT_COUNT> HelloWorld::SOUND_
     "title_15",
 };
 
-engine::RefPtr<engine::Scene> HelloWorld::scene(std::optional<long> seed) {
+engine::RefPtr<engine::Scene> HelloWorld::scene(std::optional<long> seed,
+                                                std::optional<int> practiceIndex) {
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    scene->addChild(create(seed));
+    scene->addChild(create(seed, practiceIndex));
     return scene;
 }
 
-engine::RefPtr<HelloWorld> HelloWorld::create(std::optional<long> seed) {
+engine::RefPtr<HelloWorld> HelloWorld::create(std::optional<long> seed,
+                                              std::optional<int> practiceIndex) {
     engine::RefPtr<HelloWorld> layer(new HelloWorld());
-    layer->boot(seed);
+    layer->boot(seed, practiceIndex);
     return layer;
 }
 
 // The layout comes first: everything created later is placed from it.
-void HelloWorld::boot(std::optional<long> seed) {
+void HelloWorld::boot(std::optional<long> seed, std::optional<int> practiceIndex) {
     ScreenSizing::calculate();
     loadSpriteSheets();
     GrainyTexture::sharedTexture();
     makeSharedAnimations();
     preloadSoundEffects();
     srand48(seed.value_or(static_cast<long>(time(nullptr))));
-    addChild(NameScreen::create());
+    if (practiceIndex) {
+        addChild(PracticeMultiGame::create(*practiceIndex));
+    } else {
+        addChild(NameScreen::create());
+    }
 }
 
 void HelloWorld::loadSpriteSheets() {

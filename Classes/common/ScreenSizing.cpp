@@ -46,6 +46,21 @@ engine::Size ScreenSizing::windowSize() {
     return {points.width / factor, points.height / factor};
 }
 
+float ScreenSizing::wholePixelScaleToFit(engine::Size area) {
+    engine::Size pixels = engine::Director::shared().winSizeInPixels();
+    float fits = std::min(pixels.width / area.width, pixels.height / area.height);
+    return std::max(1.0f, std::floor(fits)) / engine::Director::shared().contentScaleFactor();
+}
+
+engine::Point ScreenSizing::centredInWindow(engine::Size area, float scale) {
+    engine::Director& director = engine::Director::shared();
+    engine::Size pixels = director.winSizeInPixels();
+    float pixelsPerPoint = director.contentScaleFactor();
+    float spareX = pixels.width - area.width * scale * pixelsPerPoint;
+    float spareY = pixels.height - area.height * scale * pixelsPerPoint;
+    return {std::floor(spareX / 2) / pixelsPerPoint, std::floor(spareY / 2) / pixelsPerPoint};
+}
+
 void ScreenSizing::calculate() {
     engine::Size window = windowSize();
     float w = window.width;

@@ -16,6 +16,13 @@ public:
     static float viewScaleFactor();
     // The window in design pixels.
     static engine::Size windowSize();
+    // The scale, in points, that gives an area of `area` design pixels the
+    // largest whole number of screen pixels per design pixel with which it
+    // fits the window; at least one pixel.
+    static float wholePixelScaleToFit(engine::Size area);
+    // The bottom-left corner, on a whole screen pixel, of `area` drawn at
+    // `scale` and centred in the window.
+    static engine::Point centredInWindow(engine::Size area, float scale);
     // Fills the layout tables from the current window size; first thing at boot.
     static void calculate();
 

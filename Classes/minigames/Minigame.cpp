@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
+#include "presentation/WrongInputIndicator.h"
 
 Minigame::Minigame() {
     setContentSize({ScreenSizing::BOX_WIDTH, ScreenSizing::BOX_HEIGHT});
@@ -106,7 +107,42 @@ void Minigame::terminate() {
     }
 }
 
+void stepMinigame(Minigame& minigame, float tilt, bool shaken, int& endingFrames) {
+    ++minigame.frameCount;
+    minigame.tilt = tilt;
+    minigame.shaken = shaken;
+    minigame.advance();
+    if (minigame.ending && ++endingFrames > Minigame::ENDING_GRACE_FRAMES) {
+        minigame.terminate();
+    }
+    if (minigame.frameCount > Minigame::TIME_LIMIT) {
+        minigame.terminate();
+    }
+}
+
 void Minigame::onExit() {
     stopSoundLoop("");
     engine::Node::onExit();
+}
+
+void Minigame::showWrongInputIndicator(bool forTilt) {
+    if (wrongInputIndicator) {
+        return;
+    }
+    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(forTilt);
+    addChild(hint);
+    wrongInputIndicator = hint.get();
+}
+
+void Minigame::advanceWrongInputIndicator() {
+    if (wrongInputIndicator) {
+        wrongInputIndicator->advance();
+    }
+}
+
+void Minigame::removeWrongInputIndicator() {
+    if (wrongInputIndicator) {
+        wrongInputIndicator->removeFromParent(true);
+        wrongInputIndicator = nullptr;
+    }
 }

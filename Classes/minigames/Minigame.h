@@ -23,6 +23,8 @@ public:
     static constexpr int TARGET_COUNT = 10;
     // Game frames a minigame runs before the driver terminates it.
     static constexpr int TIME_LIMIT = 300;
+    // A minigame asking to end is terminated on the frame after this many frames showing `ending`.
+    static constexpr int ENDING_GRACE_FRAMES = 40;
 
     ~Minigame() override;
 
@@ -59,6 +61,12 @@ public:
     // A loop never outlives its minigame: leaving the scene stops it.
     void onExit() override;
 
+    // The tilt or shake hint over the whole minigame while a finger is down
+    // on a minigame that wants the device moved instead; one at a time.
+    void showWrongInputIndicator(bool forTilt);
+    void advanceWrongInputIndicator();
+    void removeWrongInputIndicator();
+
     int frameCount = 0;
     bool shaken = false;
     float tilt = 0;
@@ -85,6 +93,12 @@ private:
 
     bool verdict_ = false;
 };
+
+// One game frame of a minigame, as every driver runs it: the frame count
+// goes up, tilt and shake are filled in, the minigame advances, and it is
+// terminated past the time limit or on the 41st frame that shows `ending`.
+// `endingFrames` counts those frames; it starts at 0 with each minigame.
+void stepMinigame(Minigame& minigame, float tilt, bool shaken, int& endingFrames);
 
 // Creates a minigame of class T, its base and own fields at their starting
 // values, not yet set up.

@@ -4,6 +4,7 @@
 #include "minigames/Minigame.h"
 
 #include <array>
+#include <string_view>
 
 inline constexpr int TOTAL_MINIGAMES = 36;
 // The guided tutorial's minigames, catalogue indices in the order it presents them.
@@ -44,5 +45,7 @@ bool minigameIndexRequiresTilt(int index);
 bool minigameRequiresTilt(const Minigame* minigame);
 // The catalogue row of the minigame's class; null for null or a class not in the catalogue.
 const MinigameCatalogueEntry* minigameCatalogueEntry(const Minigame* minigame);
+// The row whose name (as "zombies") or index (as "6") is `name`; null when none is.
+const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name);
 // Whether minigameByIndex can create that index.
 bool minigameIndexIsWritten(int index);

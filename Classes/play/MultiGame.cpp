@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 constexpr int NEVER_PLAYED = -1000;
@@ -148,16 +149,8 @@ void MultiGame::updateGame(int box) {
     if (entry.container->isObscuredByTvFlicker()) {
         return;
     }
-    ++minigame->frameCount;
-    feedTiltAndShake(entry);
-    minigame->advance();
+    stepMinigame(*minigame, boxTilt(entry), framesSinceShake <= SHAKE_FRAMES, entry.endingFrames);
     entry.container->paintMinigame();
-    if (minigame->ending && ++entry.endingFrames > ENDING_GRACE_FRAMES) {
-        minigame->terminate();
-    }
-    if (minigame->frameCount > Minigame::TIME_LIMIT) {
-        minigame->terminate();
-    }
     collectHeart(box);
 }
 
@@ -169,25 +162,20 @@ void MultiGame::emptyBox(MinigameEntry& entry) {
         static_cast<int>(randomNumber() % EMPTY_COOLDOWN_RANGE) + MIN_EMPTY_COOLDOWN;
 }
 
-void MultiGame::feedTiltAndShake(const MinigameEntry& entry) {
-    Minigame* minigame = entry.minigame;
+// A box turned some other way keeps the tilt it had.
+float MultiGame::boxTilt(const MinigameEntry& entry) const {
     switch (entry.rotation) {
     case 0:
-        minigame->tilt = tiltX;
-        break;
+        return tiltX;
     case 90:
-        minigame->tilt = tiltY;
-        break;
+        return tiltY;
     case 180:
-        minigame->tilt = -tiltX;
-        break;
+        return -tiltX;
     case 270:
-        minigame->tilt = -tiltY;
-        break;
+        return -tiltY;
     default:
-        break;
+        return entry.minigame->tilt;
     }
-    minigame->shaken = framesSinceShake <= SHAKE_FRAMES;
 }
 
 void MultiGame::collectHeart(int box) {
@@ -274,10 +262,10 @@ int MultiGame::chooseIndex() {
         return -1;
     }
     bool avoidTilt = tiltMinigameRunning();
-    auto draw = [&] {
-        return choosable[static_cast<size_t>(randomNumber() % static_cast<long>(choosable.size()))];
+    auto draw = [&](const std::vector<int>& from) {
+        return from[static_cast<size_t>(randomNumber() % static_cast<long>(from.size()))];
     };
-    int index = draw();
+    int index = draw(choosable);
     for (int redraw = 0; redraw < INDEX_REDRAWS; ++redraw) {
         bool tiltClash = avoidTilt && minigameIndexRequiresTilt(index);
         bool recent =
@@ -285,7 +273,15 @@ int MultiGame::chooseIndex() {
         if (!tiltClash && !recent) {
             break;
         }
-        index = draw();
+        index = draw(choosable);
+    }
+    // Past the redraws a recently played minigame may come again, but never a
+    // second tilt minigame: the phone has one tilt for all the boxes.
+    std::vector<int> untilted;
+    std::copy_if(choosable.begin(), choosable.end(), std::back_inserter(untilted),
+                 [](int i) { return !minigameIndexRequiresTilt(i); });
+    if (avoidTilt && minigameIndexRequiresTilt(index) && !untilted.empty()) {
+        index = draw(untilted);
     }
     return index;
 }

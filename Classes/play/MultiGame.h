@@ -40,7 +40,6 @@ public:
     static constexpr int BOX_COUNT = 4;
     static constexpr int RECENTLY_PLAYED_FRAMES = 360;
     static constexpr int INDEX_REDRAWS = 10;
-    static constexpr int ENDING_GRACE_FRAMES = 40;
     static constexpr int RESULTS_AFTER_FRAMES = 40;
     static constexpr int FROZEN_AFTER_FRAMES = 2;
     static constexpr int HEART_INTERVAL = 1000;
@@ -158,7 +157,8 @@ private:
     bool tiltMinigameRunning() const;
     int chooseFreeBox();
     void emptyBox(MinigameEntry& entry);
-    void feedTiltAndShake(const MinigameEntry& entry);
+    // The tilt along the box's own horizontal axis, by its rotation.
+    float boxTilt(const MinigameEntry& entry) const;
     void collectHeart(int box);
     bool heartIsTouched(const MinigameEntry& entry) const;
     engine::Rect heartRectangle(const Minigame& minigame) const;

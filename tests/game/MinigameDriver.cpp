@@ -5,9 +5,8 @@
 #include <utility>
 
 namespace {
-constexpr int ENDING_GRACE_FRAMES = 40;
 // More than enough for any minigame to reach its time limit.
-constexpr int FRAME_BUDGET = Minigame::TIME_LIMIT + ENDING_GRACE_FRAMES + 10;
+constexpr int FRAME_BUDGET = Minigame::TIME_LIMIT + Minigame::ENDING_GRACE_FRAMES + 10;
 } // namespace
 
 MinigameDriver::MinigameDriver(engine::RefPtr<Minigame> minigame, bool countdownOnLeft,
@@ -21,16 +20,7 @@ MinigameDriver::MinigameDriver(engine::RefPtr<Minigame> minigame, bool countdown
 }
 
 void MinigameDriver::step() {
-    ++minigame_->frameCount;
-    minigame_->tilt = tilt;
-    minigame_->shaken = shaken;
-    minigame_->advance();
-    if (minigame_->ending && ++endingFrames_ > ENDING_GRACE_FRAMES) {
-        minigame_->terminate();
-    }
-    if (minigame_->frameCount > Minigame::TIME_LIMIT) {
-        minigame_->terminate();
-    }
+    stepMinigame(*minigame_, tilt, shaken, endingFrames_);
 }
 
 void MinigameDriver::stepFrames(int count) {

@@ -6,10 +6,9 @@
 
 #include <string>
 
-// Steps one minigame outside any box, as the play mode does: before each
-// advance the frame count goes up and tilt and shake are filled in; after
-// it the minigame is terminated past the time limit or on the 41st frame
-// that shows `ending`.
+// Steps one minigame outside any box with the play layer's own step
+// (stepMinigame): frame count, tilt and shake, advance, the ending grace and
+// the time limit.
 class MinigameDriver {
 public:
     // Sets countdownOnLeft, offers a heart when asked, then calls setup().

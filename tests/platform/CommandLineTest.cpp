@@ -24,7 +24,7 @@ TEST(CommandLine, ReadsEveryOption) {
                          "--mute",    "--headless",  "--frames",     "90",           "--events",
                          "in.events", "--record",    "out.events",   "--screenshot", "a.png",
                          "--at",      "0",           "--screenshot", "b.png",        "--at",
-                         "89",        "--trace"});
+                         "89",        "--trace",     "--practice",   "zombies"});
     ASSERT_TRUE(result.accepted()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.size, (WindowSize{768, 1024}));
@@ -39,6 +39,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.eventsFile, "in.events");
     EXPECT_EQ(o.recordFile, "out.events");
     EXPECT_EQ(o.screenshots, (std::vector<ScreenshotRequest>{{"a.png", 0}, {"b.png", 89}}));
+    EXPECT_EQ(o.practice, "zombies");
 }
 
 TEST(CommandLine, OneDensityValueServesBothAxesAndNoneMeansUnknown) {
@@ -56,9 +57,9 @@ TEST(CommandLine, HelpIsAcceptedAndTheUsageNamesEveryOption) {
     auto result = parse({"--help"});
     ASSERT_TRUE(result.accepted());
     EXPECT_TRUE(result.options.help);
-    for (const char* name :
-         {"--size", "--dpi", "--seed", "--save-file", "--resources", "--mute", "--headless",
-          "--frames", "--events", "--record", "--screenshot", "--at", "--trace", "--help"}) {
+    for (const char* name : {"--size", "--dpi", "--seed", "--save-file", "--resources", "--mute",
+                             "--headless", "--frames", "--events", "--record", "--screenshot",
+                             "--at", "--trace", "--practice", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(name), std::string::npos) << name;
     }
 }

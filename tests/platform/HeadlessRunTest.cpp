@@ -22,11 +22,12 @@ protected:
                "_" + name;
     }
 
-    // Runs tumbletop with `arguments`; returns its exit code, keeps its standard error.
+    // Runs tumbletop with `arguments`; returns its exit code, keeps its output.
     int run(const std::string& arguments) {
-        std::string command = std::string(TUMBLETOP_EXECUTABLE) + " " + arguments +
-                              " >/dev/null 2>" + file("stderr.txt");
+        std::string command = std::string(TUMBLETOP_EXECUTABLE) + " " + arguments + " >" +
+                              file("stdout.txt") + " 2>" + file("stderr.txt");
         int status = std::system(command.c_str());
+        stdoutText = readFile(file("stdout.txt"));
         stderrText = readFile(file("stderr.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -55,6 +56,7 @@ protected:
 
     void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+    std::string stdoutText;
     std::string stderrText;
 };
 
@@ -156,6 +158,35 @@ TEST_F(HeadlessRun, AFolderGivenForAFileIsAnErrorNamingIt) {
 
 TEST_F(HeadlessRun, HelpExitsWithZero) {
     EXPECT_EQ(run("--help"), 0);
+}
+
+TEST_F(HeadlessRun, PracticeListPrintsTheCatalogue) {
+    EXPECT_EQ(run("--practice list"), 0) << stderrText;
+    EXPECT_NE(stdoutText.find(" 6  zombies       written\n"), std::string::npos) << stdoutText;
+}
+
+TEST_F(HeadlessRun, PracticeOfAnUnknownMinigameIsAUsageError) {
+    EXPECT_EQ(run("--practice nessie --headless --frames 5"), 2);
+    EXPECT_NE(stderrText.find("no minigame is called \"nessie\"; written: invaders (0),"),
+              std::string::npos)
+        << stderrText;
+}
+
+// One round in one box: the island starts once its banner is over and fails
+// with no finger in its stream; the back key then ends the run early.
+TEST_F(HeadlessRun, PracticeTracesItsRoundsAndTheBackKeyLeaves) {
+    write(file("back.events"), "600 back\n");
+    ASSERT_EQ(run("--practice island --headless --frames 900 --seed 3 --trace "
+                  "--checksum-every 100 --events " +
+                  file("back.events")),
+              0)
+        << stderrText;
+    EXPECT_EQ(stdoutText.substr(0, stdoutText.find('\n')), "0 scene PracticeMultiGame");
+    EXPECT_NE(stdoutText.find(" start box=0 index=16 MinigameIsland\n"), std::string::npos)
+        << stdoutText;
+    EXPECT_NE(stdoutText.find(" result box=0 failure\n"), std::string::npos) << stdoutText;
+    EXPECT_NE(stdoutText.find("\n600 checksum"), std::string::npos) << stdoutText;
+    EXPECT_EQ(stdoutText.find("\n700 checksum"), std::string::npos) << stdoutText;
 }
 
 } // namespace

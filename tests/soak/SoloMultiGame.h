@@ -1,31 +1,24 @@
 #pragma once
 
-#include "play/MultiGame.h"
+#include "play/PracticeMultiGame.h"
 
-// A play mode holding one box that plays the same minigame over and over,
-// with a heart offered now and then, until the game is ended by hand. It
-// lets the soak run each written minigame on its own.
-class SoloMultiGame : public MultiGame {
+// The practice run of one minigame, with a heart offered now and then and
+// the back key opening the pause menu as in the other modes, so the pause
+// menu's choices can end the game. It lets the soak run each written
+// minigame on its own.
+class SoloMultiGame : public PracticeMultiGame {
 public:
     static engine::RefPtr<SoloMultiGame> create(int catalogueIndex);
 
-    void initGames() override;
-    void initInterface() override {}
     void endGameEarly() override;
     void manageGames() override;
     void justCompletedGame(int) override { ++completed; }
     void justFailedGame(int) override { ++failed; }
-    std::string stageName() const override { return "soak"; }
-    bool usesOnePlayerLayout() const override { return true; }
+    void onBackKey() override { MultiGame::onBackKey(); }
 
     int completed = 0;
     int failed = 0;
 
-protected:
-    bool canCreateMinigame(int index) const override { return index == catalogueIndex_; }
-
 private:
-    explicit SoloMultiGame(int catalogueIndex) : catalogueIndex_(catalogueIndex) {}
-
-    int catalogueIndex_;
+    explicit SoloMultiGame(int catalogueIndex) : PracticeMultiGame(catalogueIndex) {}
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Which minigame a practice run plays, from the name the player gave: a
+// catalogue name such as "zombies" or an index such as "6".
+struct PracticeChoice {
+    // The catalogue index; nothing when the name is unknown or not written yet.
+    std::optional<int> index;
+    // Why the name was refused, naming the minigames that can be practised.
+    std::string error;
+
+    static PracticeChoice choose(const std::string& name);
+    // One line per catalogue row: index, name, and whether it is written.
+    static std::string listing();
+};
