@@ -31,6 +31,8 @@ constexpr float ROBOT_FEET = 27;
 constexpr int ROBOT_GAP = 50;
 constexpr int ROBOT_GAP_SPREAD = 60;
 constexpr float ROBOT_SPEED = 1;
+// Standing, then one picture for each stage.
+constexpr int ROBOT_PICTURES = 6;
 
 // A toppling robot tips over backwards, faster and faster, and bounces a
 // little on its back.
@@ -70,11 +72,10 @@ void MinigameCrusher::setup() {
 
     float x = FIRST_ROBOT_X;
     for (Robot& robot : robots) {
-        robot = Robot{};
         robot.sprite = addSprite(this, "crusher_robot1", {x, ROBOT_FEET});
         x -= static_cast<float>(randomInt(ROBOT_GAP_SPREAD) + ROBOT_GAP);
     }
-    makeAnimation("crusher_robot", 1, 6, "crusher_robot");
+    makeAnimation("crusher_robot", 1, ROBOT_PICTURES, "crusher_robot");
 }
 
 void MinigameCrusher::advance() {
