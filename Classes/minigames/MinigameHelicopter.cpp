@@ -212,7 +212,7 @@ void MinigameHelicopter::spinRotor() {
     rotorCounter += targets[0].held ? ROTOR_STEPS_PER_FRAME : 1;
     int frame = ROTOR_FRAMES[static_cast<size_t>(rotorCounter / ROTOR_STEPS_PER_FRAME) %
                              ROTOR_FRAMES.size()];
-    engine::SpriteFrame* picture = engine::SpriteFrameCache::shared().spriteFrameByName(
+    engine::SpriteFrame* picture = engine::SpriteFrameCache::shared().requiredSpriteFrame(
         "heli_helicopter_frame" + std::to_string(frame));
     if (picture) {
         helicopter->setTextureRect(picture->rect());

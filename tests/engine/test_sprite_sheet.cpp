@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <unistd.h>
 
 using namespace engine;
@@ -104,8 +105,13 @@ TEST_F(SpriteSheet, LoadsEveryFrameCutFromItsRgbaPage) {
 }
 
 TEST_F(SpriteSheet, AMissingFrameIsNullAndItsSpriteIsEmptyAndDrawsNothing) {
+    LogRecorder log;
     EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("ghost"), nullptr);
+    EXPECT_TRUE(log.lines.empty()) << "a plain lookup may miss quietly";
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("ghost");
+    Sprite::createWithSpriteFrameName("ghost");
+    EXPECT_EQ(log.lines, std::vector<std::string>{"[engine] no sprite frame 'ghost'"});
+    EXPECT_EQ(SpriteFrameCache::shared().missingFrameNames(), std::set<std::string>{"ghost"});
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->contentSize(), (Size{0, 0}));
 
@@ -160,6 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSheetCase{"frame_outside_page", kOutsidePage.c_str(), true, "sheet.plist"},
                     BadSheetCase{"missing_page", kNoPage.c_str(), false, "absent.png"}),
     [](const testing::TestParamInfo<BadSheetCase>& info) { return info.param.what; });
+
+TEST_F(SpriteSheet, EmptyingTheCacheForgetsTheMissingNames) {
+    LogRecorder log;
+    SpriteFrameCache::shared().requiredSpriteFrame("ghost");
+    SpriteFrameCache::shared().removeAll();
+    EXPECT_TRUE(SpriteFrameCache::shared().missingFrameNames().empty());
+    SpriteFrameCache::shared().requiredSpriteFrame("ghost");
+    EXPECT_EQ(log.lines.size(), 2u);
+}
 
 TEST(AnimationCache, AddingUnderATakenNameReplacesTheEarlierAnimation) {
     RefPtr<Texture> texture = Texture::createWithPixels(2, 2, nullptr);
