@@ -144,14 +144,14 @@ MinigameHelicopter::Slopes MinigameHelicopter::generateTunnel() {
     for (size_t i = 1; i < COLUMNS; ++i) {
         int ceiling = ceilingHeights[i - 1] + (ceilingUp ? SLOPE : -SLOPE);
         int floor = floorHeights[i - 1] + (floorUp ? SLOPE : -SLOPE);
-        long turn = lrand48() % 4;
+        int turn = randomInt(4);
         if (turn == 0) {
             ceilingUp = !ceilingUp;
         } else if (turn == 1) {
             floorUp = !floorUp;
         }
         int gap = ceiling - floor;
-        if (gap < NARROW_GAP || (gap <= WIDE_GAP && lrand48() % 6 > 3)) {
+        if (gap < NARROW_GAP || (gap <= WIDE_GAP && randomInt(6) > 3)) {
             ceilingUp = true;
             floorUp = false;
         }

@@ -3,7 +3,6 @@
 #include "common/Helpers.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -25,8 +24,8 @@ constexpr float BULLET_SPEED = 5;
 constexpr float BULLET_TOP = 95;
 constexpr float HIT_REACH_X = 8;
 constexpr float HIT_REACH_Y = 10;
-// lrand48() % 10 giving this spares a neighbour of a struck invader.
-constexpr long NEIGHBOUR_SPARED = 9;
+// randomInt(10) giving this spares a neighbour of a struck invader.
+constexpr int NEIGHBOUR_SPARED = 9;
 
 constexpr float SWARM_START_X = 40.5f;
 constexpr float GRID_LEFT = 18.5f;
@@ -61,8 +60,8 @@ engine::RefPtr<MinigameInvaders> MinigameInvaders::make() {
 }
 
 bool MinigameInvaders::add1Up() {
-    oneUpColumn = static_cast<int>(lrand48() % COLUMNS);
-    oneUpRow = static_cast<int>(lrand48() % ROWS);
+    oneUpColumn = randomInt(COLUMNS);
+    oneUpRow = randomInt(ROWS);
     engine::RefPtr<engine::Sprite> heart =
         engine::Sprite::createWithSpriteFrameName(HEART_FRAMES[static_cast<size_t>(oneUpRow)]);
     heart->setVisible(false);
@@ -94,7 +93,7 @@ void MinigameInvaders::setup() {
     for (int row = 0; row < ROWS; ++row) {
         for (int column = 0; column < COLUMNS; ++column) {
             std::string frame = ROW_PREFIXES[static_cast<size_t>(row)] +
-                                toString<int>(static_cast<int>(lrand48() % INVADER_LOOKS) + 1);
+                                toString<int>(randomInt(INVADER_LOOKS) + 1);
             engine::RefPtr<engine::Sprite> invader =
                 engine::Sprite::createWithSpriteFrameName(frame);
             invader->setPosition(GRID_LEFT + CELL_SIZE * static_cast<float>(column),
@@ -233,7 +232,7 @@ void MinigameInvaders::killWithNeighbours(int cell) {
     constexpr std::array<std::array<int, 2>, 4> LEFT_ABOVE_BELOW_RIGHT = {
         {{-1, 0}, {0, -1}, {0, 1}, {1, 0}}};
     for (const auto& [dColumn, dRow] : LEFT_ABOVE_BELOW_RIGHT) {
-        bool spared = lrand48() % 10 == NEIGHBOUR_SPARED;
+        bool spared = randomInt(10) == NEIGHBOUR_SPARED;
         if (!spared && insideGrid(column + dColumn, row + dRow)) {
             alive[static_cast<size_t>(cellOf(column + dColumn, row + dRow))] = false;
         }
