@@ -62,11 +62,9 @@ engine::RefPtr<MinigameInvaders> MinigameInvaders::make() {
 bool MinigameInvaders::add1Up() {
     oneUpColumn = randomInt(COLUMNS);
     oneUpRow = randomInt(ROWS);
-    engine::RefPtr<engine::Sprite> heart =
-        engine::Sprite::createWithSpriteFrameName(HEART_FRAMES[static_cast<size_t>(oneUpRow)]);
-    heart->setVisible(false);
-    addChild(heart);
-    oneUpSprite = heart.get();
+    oneUpSprite =
+        addSprite(this, HEART_FRAMES[static_cast<size_t>(oneUpRow)], {0, 0}, 0, {0.5f, 0.5f});
+    oneUpSprite->setVisible(false);
     oneUpByTouch = false;
     return true;
 }
@@ -75,32 +73,21 @@ void MinigameInvaders::setup() {
     targets[0] = FULL_CLICK_TARGET;
     direction = 1;
 
-    engine::RefPtr<engine::Sprite> background =
-        engine::Sprite::createWithSpriteFrameName("invaders_bg");
-    background->setAnchorPoint({0, 0});
-    background->setPosition(0, 0);
-    addChild(background, -1);
+    addSprite(this, "invaders_bg", {0, 0}, -1);
 
     makeAnimation("invaders_ship", 1, 2, SHIP_ANIMATION);
     makeAnimation("invaders_enemy", 1, 4, EXPLOSION_ANIMATION);
-    engine::RefPtr<engine::Sprite> shipSprite =
-        engine::Sprite::createWithSpriteFrameName("invaders_ship1");
-    shipSprite->setPosition(SHIP_START_X, SHIP_Y);
-    addChild(shipSprite);
-    ship = shipSprite.get();
+    ship = addSprite(this, "invaders_ship1", {SHIP_START_X, SHIP_Y}, 0, {0.5f, 0.5f});
 
     swarmX = SWARM_START_X;
     for (int row = 0; row < ROWS; ++row) {
         for (int column = 0; column < COLUMNS; ++column) {
             std::string frame = ROW_PREFIXES[static_cast<size_t>(row)] +
                                 toString<int>(randomInt(INVADER_LOOKS) + 1);
-            engine::RefPtr<engine::Sprite> invader =
-                engine::Sprite::createWithSpriteFrameName(frame);
-            invader->setPosition(GRID_LEFT + CELL_SIZE * static_cast<float>(column),
-                                 GRID_TOP - CELL_SIZE * static_cast<float>(row));
-            addChild(invader);
+            engine::Point cellCentre(GRID_LEFT + CELL_SIZE * static_cast<float>(column),
+                                     GRID_TOP - CELL_SIZE * static_cast<float>(row));
             size_t cell = static_cast<size_t>(cellOf(column, row));
-            invaders[cell] = invader.get();
+            invaders[cell] = addSprite(this, frame.c_str(), cellCentre, 0, {0.5f, 0.5f});
             alive[cell] = true;
             explodeFrames[cell] = 0;
         }
@@ -135,12 +122,8 @@ void MinigameInvaders::holdTarget(int target, int x, int y) {
     if (framesSinceShot < SHOT_COOL_DOWN) {
         return;
     }
-    engine::RefPtr<engine::Sprite> bullet =
-        engine::Sprite::createWithSpriteFrameName("invaders_bullet");
-    bullet->setAnchorPoint({0, 0.5f});
-    bullet->setPosition(ship->position().x + BULLET_OFFSET_X, ship->position().y);
-    addChild(bullet);
-    bullets.push_back(bullet);
+    engine::Point muzzle(ship->position().x + BULLET_OFFSET_X, ship->position().y);
+    bullets.emplace_back(addSprite(this, "invaders_bullet", muzzle, 0, {0, 0.5f}));
     framesSinceShot = 0;
     playSfx("invaders_shoot", false);
 }

@@ -171,11 +171,8 @@ void MinigameIsland::drown() {
     guySprite->setPosition(DROWNING_GUY_X, static_cast<float>(static_cast<int>(guyY)));
     succeeded = false;
     if (frameCount % BUBBLE_INTERVAL == 0 && guyY < waterLevel - BUBBLE_DEPTH) {
-        engine::RefPtr<engine::Sprite> bubble =
-            engine::Sprite::createWithSpriteFrameName("island_bubble");
-        bubble->setPosition(guySprite->position() + BUBBLE_FROM_GUY);
-        addChild(bubble, 0);
-        bubbles.push_back(bubble.get());
+        bubbles.push_back(addSprite(this, "island_bubble", guySprite->position() + BUBBLE_FROM_GUY,
+                                    0, {0.5f, 0.5f}));
     }
     advanceBubbles();
 }

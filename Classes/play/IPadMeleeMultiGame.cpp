@@ -98,12 +98,11 @@ void IPadMeleeMultiGame::initGames() {
 void IPadMeleeMultiGame::initInterface() {
     timeText = addEmptyText(TIME_AT);
     timeText->useLargeFont();
-    refill(timeText, "00:00", false);
+    timeText->show("00:00");
 
     heartText = addEmptyText(HEARTS_AT);
     heartText->useLargeFont();
-    refill(heartText, "^10", false);
-    heartText->rightAlign();
+    heartText->show("^10", Text::Alignment::right);
 
     pauseButton = addPauseButton(PAUSE_BUTTON_AT);
 }
@@ -187,7 +186,6 @@ void IPadMeleeMultiGame::update(float dt) {
 
 void IPadMeleeMultiGame::refreshDisplays() {
     paintHeartColours(heartText);
-    refill(heartText, "^" + toString<int>(hearts), false);
-    heartText->rightAlign();
-    refill(timeText, timeString(), false);
+    heartText->show("^" + toString<int>(hearts), Text::Alignment::right);
+    timeText->show(timeString());
 }
