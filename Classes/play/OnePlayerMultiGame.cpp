@@ -193,9 +193,10 @@ int OnePlayerMultiGame::scoreboardY() const {
 }
 
 void OnePlayerMultiGame::update(float dt) {
-    bool bannerRunning = stageHeader != nullptr;
     MultiGame::update(dt);
-    if (bannerRunning) {
+    // The frame on which the banner ends is the first of the wait for a
+    // tap, and counts on the frame clock like every later one.
+    if (stageHeader) {
         return;
     }
     if (!started) {
