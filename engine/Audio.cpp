@@ -2,6 +2,8 @@
 
 #include "Platform.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -15,6 +17,14 @@ template <typename Call> void withDevice(const std::unique_ptr<AudioDevice>& dev
 
 } // namespace
 
+AudioMix AudioMix::standard() {
+    return {1, gainOfDecibels(-MUSIC_UNDER_EFFECTS_DB)};
+}
+
+float AudioMix::gainOfDecibels(float decibels) {
+    return std::pow(10.0f, decibels / 20);
+}
+
 Audio& Audio::shared() {
     static Audio audio;
     return audio;
@@ -22,6 +32,12 @@ Audio& Audio::shared() {
 
 void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
     device_ = std::move(device);
+    withDevice(device_, [&](AudioDevice& d) { d.setMix(mix_); });
+}
+
+void Audio::setMix(const AudioMix& mix) {
+    mix_ = mix;
+    withDevice(device_, [&](AudioDevice& d) { d.setMix(mix_); });
 }
 
 void Audio::preloadEffect(const std::string& fileName) {

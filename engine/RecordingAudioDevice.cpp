@@ -75,6 +75,10 @@ void RecordingAudioDevice::shutdown() {
     musicState_ = MusicState::Stopped;
 }
 
+void RecordingAudioDevice::setMix(const AudioMix& mix) {
+    mix_ = mix;
+}
+
 bool RecordingAudioDevice::isPlaying(unsigned id) const {
     return sounding_.contains(id);
 }

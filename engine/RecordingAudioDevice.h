@@ -46,6 +46,7 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void shutdown() override;
+    void setMix(const AudioMix& mix) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     // Forgets the calls made so far; what is sounding stays.
@@ -61,6 +62,9 @@ public:
     // sound name ("pop" matches ".../pop.wav").
     int timesPlayed(const std::string& name) const;
 
+    // The levels last set (kept apart from calls(), which lists what was played); a new
+    // device plays everything as the files are.
+    const AudioMix& mix() const { return mix_; }
     MusicState musicState() const { return musicState_; }
     const std::string& musicPath() const { return musicPath_; }
     bool isMusicLooping() const { return musicLoop_; }
@@ -79,6 +83,7 @@ private:
     MusicState musicState_ = MusicState::Stopped;
     std::string musicPath_;
     bool musicLoop_ = false;
+    AudioMix mix_;
 };
 
 } // namespace engine

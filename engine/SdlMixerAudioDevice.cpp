@@ -4,12 +4,17 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 
 constexpr int chunkSize = 1024;
+
+int mixerVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 void logMixerFailure(const std::string& what) {
     Platform::log(LogPriority::Error, "engine", what + ": " + Mix_GetError());
@@ -108,6 +113,7 @@ void SdlMixerAudioDevice::playMusic(const std::string& path, bool loop) {
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
         logMixerFailure("cannot play music '" + path + "'");
     }
+    Mix_VolumeMusic(mixerVolume(mix_.music));
 }
 
 void SdlMixerAudioDevice::stopMusic() {
@@ -153,6 +159,26 @@ void SdlMixerAudioDevice::shutdown() {
     }
 }
 
+void SdlMixerAudioDevice::setMix(const AudioMix& mix) {
+    mix_ = mix;
+    if (open_) {
+        applyEffectVolume();
+        Mix_VolumeMusic(mixerVolume(mix_.music));
+    }
+}
+
+void SdlMixerAudioDevice::applyEffectVolume() {
+    Mix_Volume(-1, mixerVolume(mix_.effects));
+}
+
+int SdlMixerAudioDevice::effectVolume(int channel) const {
+    return open_ ? Mix_Volume(channel, -1) : 0;
+}
+
+int SdlMixerAudioDevice::musicVolume() const {
+    return open_ ? Mix_VolumeMusic(-1) : 0;
+}
+
 bool SdlMixerAudioDevice::isEffectPlaying(unsigned id) const {
     const auto found = channelOfEffect_.find(id);
     return open_ && found != channelOfEffect_.end() && Mix_Playing(found->second) != 0;
@@ -192,6 +218,8 @@ int SdlMixerAudioDevice::playOnFreeChannel(Mix_Chunk* chunk, int loops) {
     }
     const int grown = Mix_AllocateChannels(std::max(8, channelCount() * 2));
     effectOnChannel_.resize(static_cast<size_t>(grown), 0);
+    // New channels start at full volume.
+    applyEffectVolume();
     return Mix_PlayChannel(-1, chunk, loops);
 }
 

@@ -32,12 +32,16 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void shutdown() override;
+    void setMix(const AudioMix& mix) override;
 
     // True while the effect is sounding (paused included).
     bool isEffectPlaying(unsigned id) const;
     bool isMusicPlaying() const;
     bool isMusicPaused() const;
     int channelCount() const;
+    // The mixer's own volumes, 0 to MIX_MAX_VOLUME: of one channel, and of the music.
+    int effectVolume(int channel) const;
+    int musicVolume() const;
 
 private:
     explicit SdlMixerAudioDevice(bool ownsAudioSubsystem);
@@ -46,7 +50,10 @@ private:
     bool loadMusic(const std::string& path);
     void reportOnce(const std::string& path, const char* what);
 
+    void applyEffectVolume();
+
     bool ownsAudioSubsystem_;
+    AudioMix mix_;
     bool open_ = true;
     // Null for a file that did not load, so it is tried and reported once.
     std::map<std::string, Mix_Chunk*> effects_;

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ResourceLocation.h"
+
 #include <array>
 #include <functional>
 #include <string_view>
@@ -107,7 +109,9 @@ const std::array<OptionSpec, 17>& optionSpecs() {
          "settings and best time (default: $XDG_DATA_HOME/tumbletop/save,\n"
          "else ~/.local/share/tumbletop/save)",
          text(&FrontEndOptions::saveFile)},
-        {"--resources", "DIR", "resource folder (default: " TUMBLETOP_DEFAULT_RESOURCE_DIR ")",
+        {"--resources", "DIR",
+         "resource folder (default: the installed one beside the program,\n"
+         "else " TUMBLETOP_DEFAULT_RESOURCE_DIR ")",
          text(&FrontEndOptions::resources)},
         {"--mute", "", "no sound device", flag(&FrontEndOptions::mute)},
         {"--headless", "", "no window and no sound device; needs --frames",
@@ -173,7 +177,8 @@ std::string checkWhole(const FrontEndOptions& options) {
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
     Result result;
-    result.options.resources = TUMBLETOP_DEFAULT_RESOURCE_DIR;
+    result.options.resources = ResourceLocation::defaultDirectory(
+        ResourceLocation::runningExecutable(), TUMBLETOP_DEFAULT_RESOURCE_DIR);
     for (std::size_t i = 0; i < arguments.size() && result.accepted(); ++i) {
         const OptionSpec* known = findOption(arguments[i]);
         if (!known) {

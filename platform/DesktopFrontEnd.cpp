@@ -1,6 +1,7 @@
 #include "DesktopFrontEnd.h"
 
 #include "DesktopPlatformServices.h"
+#include "QuietStandardError.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/SdlMixerAudioDevice.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -27,6 +30,40 @@ double stickValue(SDL_GameController* controller, SDL_GameControllerAxis axis) {
     return std::abs(value) < STICK_DEAD_ZONE ? 0 : std::clamp(value, -1.0, 1.0);
 }
 
+// SDL falls back to a video driver that shows nothing when no display can be
+// reached; unless that driver was asked for, the player would watch a game
+// that never appears.
+bool noDisplayToShowAWindow() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || std::strstr(asked, driver) == nullptr;
+}
+
+// Probing for a display prints the display libraries' own complaints (no
+// Wayland socket, say) before SDL settles on one; we say what matters.
+bool startVideoQuietly() {
+    QuietStandardError quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+// A machine without a sound card makes the sound libraries print a page of
+// probing errors; the player needs one line.
+std::unique_ptr<engine::SdlMixerAudioDevice> openSoundQuietly() {
+    std::unique_ptr<engine::SdlMixerAudioDevice> device;
+    {
+        QuietStandardError quiet;
+        device = engine::SdlMixerAudioDevice::open();
+    }
+    if (!device) {
+        std::cerr << "tumbletop: no sound device found; the game plays silent (--mute skips "
+                     "looking for one)\n";
+    }
+    return device;
+}
+
 double frameInterval() {
     double interval = engine::Director::shared().animationInterval();
     return interval > 0 ? interval : 1.0 / 30;
@@ -36,8 +73,15 @@ double frameInterval() {
 
 int DesktopFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent> script,
                          GameSession::DelegateFactory makeDelegate) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideoQuietly()) {
         logFailure("cannot start SDL");
+        return 1;
+    }
+    if (noDisplayToShowAWindow()) {
+        std::cerr << "tumbletop: no display to open the window on. Start it under a virtual "
+                     "display (xvfb-run -a scripts/play.sh) or without a window (tumbletop "
+                     "--headless --frames N).\n";
+        SDL_Quit();
         return 1;
     }
     WindowSize size = options.windowSize();
@@ -93,8 +137,7 @@ bool DesktopFrontEnd::installDevices() {
         std::move(backend),
         engine::Size(static_cast<float>(size.width), static_cast<float>(size.height)));
     if (!options_.mute) {
-        // Without a sound output the game plays silently; the device has said why.
-        engine::Audio::shared().setDevice(engine::SdlMixerAudioDevice::open());
+        engine::Audio::shared().setDevice(openSoundQuietly());
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         logFailure("no game controllers");

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-cmake --build "$build" --target tumbletop resources -j"$(nproc)"
+cmake --build "$build" --target tumbletop resources -j"${JOBS:-$(nproc)}"
 while read -r name frames; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   tests/replays/replay.sh record "$build/platform/tumbletop" "$build/resources" "$name" "$frames" \

@@ -16,24 +16,27 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 # Run on their own below, each once: the soak sanitized, the replays unsanitized.
 SEPARATE='soak|replay|fuzz'
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Every option the runs below rely on is set here, so a build folder left by
+# another configuration never hides a suite; a suite with no tests fails.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DBUILD_RESOURCES=ON \
+  -DBUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$JOBS"
-ctest --test-dir build --output-on-failure -j"$JOBS" -LE "$SEPARATE"
+ctest --test-dir build --output-on-failure --no-tests=error -j"$JOBS" -LE "$SEPARATE"
 
 # -O1 keeps the sanitizers' reports exact and makes the software-rendered
 # scenarios and the soak fast enough for the time CI has.
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DENABLE_ASAN=ON -DENABLE_UBSAN=ON \
-  -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
+  -DBUILD_TESTING=ON -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
   -DTUMBLETOP_RESOURCE_DIR="$PWD/build/resources" >/dev/null
 cmake --build build-san -j"$JOBS"
 # The scenarios run the whole game for thousands of frames; they run
 # unsanitized above, and the sanitized soak covers the same code.
-ctest --test-dir build-san --output-on-failure -j"$JOBS" -LE "$SEPARATE|scenario"
+ctest --test-dir build-san --output-on-failure --no-tests=error -j"$JOBS" -LE "$SEPARATE|scenario"
 
 echo "== soak (sanitized, bounded) and replays"
-ctest --test-dir build-san --output-on-failure -j"$JOBS" -L soak
-ctest --test-dir build --output-on-failure -j"$JOBS" -L replay
+ctest --test-dir build-san --output-on-failure --no-tests=error -j"$JOBS" -L soak
+ctest --test-dir build --output-on-failure --no-tests=error -j"$JOBS" -L replay
 
 if command -v clang++ >/dev/null; then
   echo "== fuzzers (bounded)"
@@ -42,5 +45,5 @@ if command -v clang++ >/dev/null; then
     -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
     -DTUMBLETOP_RESOURCE_DIR="$PWD/build/resources" >/dev/null
   cmake --build build-fuzz -j"$JOBS" --target fuzz_saved_data fuzz_event_script
-  ctest --test-dir build-fuzz --output-on-failure -j"$JOBS" -L fuzz
+  ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j"$JOBS" -L fuzz
 fi

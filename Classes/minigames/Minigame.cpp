@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
+#include "presentation/WrongInputIndicator.h"
 
 Minigame::Minigame() {
     setContentSize({ScreenSizing::BOX_WIDTH, ScreenSizing::BOX_HEIGHT});
@@ -122,4 +123,26 @@ void stepMinigame(Minigame& minigame, float tilt, bool shaken, int& endingFrames
 void Minigame::onExit() {
     stopSoundLoop("");
     engine::Node::onExit();
+}
+
+void Minigame::showWrongInputIndicator(bool forTilt) {
+    if (wrongInputIndicator) {
+        return;
+    }
+    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(forTilt);
+    addChild(hint);
+    wrongInputIndicator = hint.get();
+}
+
+void Minigame::advanceWrongInputIndicator() {
+    if (wrongInputIndicator) {
+        wrongInputIndicator->advance();
+    }
+}
+
+void Minigame::removeWrongInputIndicator() {
+    if (wrongInputIndicator) {
+        wrongInputIndicator->removeFromParent(true);
+        wrongInputIndicator = nullptr;
+    }
 }

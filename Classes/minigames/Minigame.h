@@ -61,6 +61,12 @@ public:
     // A loop never outlives its minigame: leaving the scene stops it.
     void onExit() override;
 
+    // The tilt or shake hint over the whole minigame while a finger is down
+    // on a minigame that wants the device moved instead; one at a time.
+    void showWrongInputIndicator(bool forTilt);
+    void advanceWrongInputIndicator();
+    void removeWrongInputIndicator();
+
     int frameCount = 0;
     bool shaken = false;
     float tilt = 0;

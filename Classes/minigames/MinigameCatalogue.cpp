@@ -1,10 +1,18 @@
 #include "minigames/MinigameCatalogue.h"
 
+#include "minigames/MinigameBalloons.h"
+#include "minigames/MinigameBlackboard.h"
+#include "minigames/MinigameCastle.h"
+#include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
+#include "minigames/MinigameFootball.h"
+#include "minigames/MinigameFruit.h"
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
+#include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameVase.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -20,20 +28,20 @@ constexpr MinigameType NOT_WRITTEN{};
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
-    {2,  "MinigameCastle",       NOT_WRITTEN, false, "castle"},
-    {3,  "MinigameFootball",     NOT_WRITTEN, false, "football"},
+    {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
+    {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
-    {8,  "MinigameBalloons",     NOT_WRITTEN, false, "balloons"},
-    {9,  "MinigameBlackboard",   NOT_WRITTEN, false, "blackboard"},
+    {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
+    {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
     {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
-    {12, "MinigameDragons",      NOT_WRITTEN, false, "dragons"},
+    {12, "MinigameDragons",      minigameType<MinigameDragons>(), false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
-    {15, "MinigameMagician",     NOT_WRITTEN, false, "magician"},
+    {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
@@ -48,8 +56,8 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
     {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
-    {30, "MinigameVase",         NOT_WRITTEN, false, "vase"},
-    {31, "MinigameFruit",        NOT_WRITTEN, false, "fruit"},
+    {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
+    {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},

@@ -3,12 +3,12 @@
 #include "common/Helpers.h"
 #include "common/ScreenSizing.h"
 #include "engine/Layer.h"
-#include "presentation/WrongInputIndicator.h"
 
 #include <cmath>
 
 namespace {
-constexpr engine::Color4B FLASK_INTERIOR{35, 88, 71, 255};
+// Pale glass: an empty flask must not read as a full one.
+constexpr engine::Color4B FLASK_INTERIOR{204, 208, 222, 255};
 constexpr engine::Color4B SOURCE_COLOUR{115, 255, 61, 255};
 constexpr engine::Color4B TARGET_COLOUR{255, 77, 23, 255};
 // Each liquid hangs below its pivot, which is the centre of its surface when full.
@@ -120,25 +120,15 @@ void MinigameFlasks::advance() {
     engine::Point gravity{-std::sin(radians), -std::cos(radians)};
     sinkLandedBlobs(gravity);
     catchFallingBlobs(gravity);
-    if (wrongInputIndicator) {
-        wrongInputIndicator->advance();
-    }
+    advanceWrongInputIndicator();
 }
 
 void MinigameFlasks::holdTarget(int, int, int) {
-    if (wrongInputIndicator) {
-        return;
-    }
-    engine::RefPtr<WrongInputIndicator> hint = WrongInputIndicator::create(true);
-    addChild(hint);
-    wrongInputIndicator = hint.get();
+    showWrongInputIndicator(true);
 }
 
 void MinigameFlasks::releaseTarget(int) {
-    if (wrongInputIndicator) {
-        wrongInputIndicator->removeFromParent(true);
-        wrongInputIndicator = nullptr;
-    }
+    removeWrongInputIndicator();
 }
 
 // The liquids lag behind the phone on a damped spring.

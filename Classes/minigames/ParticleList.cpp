@@ -8,9 +8,9 @@
 
 ParticleList::Particle& ParticleList::spawn(engine::Node* parent, const char* frame,
                                             engine::Point position, engine::Point velocity, int z,
-                                            float spin) {
+                                            float spin, engine::Point anchor) {
     Particle particle;
-    particle.sprite = addSprite(parent, frame, position, z, {0.5f, 0.5f});
+    particle.sprite = addSprite(parent, frame, position, z, anchor);
     particle.position = position;
     particle.velocity = velocity;
     particle.spin = spin;
@@ -21,8 +21,13 @@ ParticleList::Particle& ParticleList::spawn(engine::Node* parent, const char* fr
 
 void ParticleList::step(float gravity) {
     for (Particle& particle : particles_) {
-        particle.velocity.y -= gravity;
-        particle.position += particle.velocity;
+        if (motion_ == Motion::FallThenMove) {
+            particle.velocity.y -= gravity;
+            particle.position += particle.velocity;
+        } else {
+            particle.position += particle.velocity;
+            particle.velocity.y -= gravity;
+        }
         if (particle.spin != 0) {
             particle.sprite->setRotation(particle.sprite->rotation() + particle.spin);
         }

@@ -27,16 +27,22 @@ public:
         int age = 0;
     };
 
+    // Which comes first in a frame: gravity changing the velocity, or the
+    // move by the velocity. A minigame keeps the order its throws were tuned with.
+    enum class Motion { FallThenMove, MoveThenFall };
+
     // With `snapToPixels` the sprites stand on whole pixels, as pixel art should
     // when it moves slowly.
-    explicit ParticleList(bool snapToPixels = false) : snapToPixels_(snapToPixels) {}
+    explicit ParticleList(bool snapToPixels = false, Motion motion = Motion::FallThenMove)
+        : snapToPixels_(snapToPixels), motion_(motion) {}
 
-    // A sprite of the cached frame, anchored at its centre, added to `parent` at `z`.
+    // A sprite of the cached frame, anchored at its centre unless told, added to `parent` at `z`.
     Particle& spawn(engine::Node* parent, const char* frame, engine::Point position,
-                    engine::Point velocity, int z = 0, float spin = 0);
+                    engine::Point velocity, int z = 0, float spin = 0,
+                    engine::Point anchor = {0.5f, 0.5f});
     // One game frame for every particle: gravity pulls the velocity down
-    // (y up), the position moves by it, the sprite turns by its spin and
-    // follows, and the age grows by one.
+    // (y up) and the position moves by it, in the list's order; the sprite
+    // turns by its spin and follows, and the age grows by one.
     void step(float gravity = 0);
     // Removes, with its sprite, every particle for which `expired` is true.
     void removeIf(const std::function<bool(const Particle&)>& expired);
@@ -57,4 +63,5 @@ private:
 
     std::vector<Particle> particles_;
     bool snapToPixels_;
+    Motion motion_;
 };

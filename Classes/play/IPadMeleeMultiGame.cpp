@@ -152,12 +152,8 @@ GameResults IPadMeleeMultiGame::results() const {
     return {.kind = GameResults::Kind::party};
 }
 
-// The displays and the pause button exist only once the banner has gone.
-void IPadMeleeMultiGame::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    MultiGame::onTouchesBegan(touches);
-    if (stageHeader) {
-        return;
-    }
+void IPadMeleeMultiGame::touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) {
+    routeTouchesToBoxes(touches);
     for (engine::Touch* touch : touches) {
         if (isNear(pauseButton, touch, PAUSE_HALF_SIZE, PAUSE_HALF_SIZE)) {
             openCentredPauseMenu();

@@ -38,7 +38,6 @@ public:
     virtual void addNewGame(int box);
 
     void update(float dt) override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onBackKey() override;
 
     // How many boxes should be busy after `frames` game frames: up to 6 over
@@ -58,6 +57,7 @@ protected:
     IPadMeleeMultiGame() = default;
     // The shared hearts and the banner, then the area scaled and centred on the screen.
     void initParty();
+    void touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) override;
 
 private:
     void placeArea();

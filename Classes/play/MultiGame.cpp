@@ -371,15 +371,13 @@ bool MultiGame::isInPauseCorner(const engine::Touch* touch) const {
 void MultiGame::routeTouchesAfterTapToStart(const std::vector<engine::Touch*>& touches,
                                             Text*& tapToStartText) {
     if (!started) {
-        if (!stageHeader) {
-            started = true;
-            playSfx("tap_to_start", false);
-            tapToStartText->removeFromParent(true);
-            tapToStartText = nullptr;
-        }
+        started = true;
+        playSfx("tap_to_start", false);
+        tapToStartText->removeFromParent(true);
+        tapToStartText = nullptr;
         return;
     }
-    MultiGame::onTouchesBegan(touches);
+    routeTouchesToBoxes(touches);
     for (engine::Touch* touch : touches) {
         if (isInPauseCorner(touch)) {
             openPauseMenu();
@@ -392,6 +390,16 @@ engine::Point MultiGame::boxPosition(const MinigameEntry& entry, const engine::T
 }
 
 void MultiGame::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    if (!stageHeader) {
+        touchesBeganAfterBanner(touches);
+    }
+}
+
+void MultiGame::touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) {
+    routeTouchesToBoxes(touches);
+}
+
+void MultiGame::routeTouchesToBoxes(const std::vector<engine::Touch*>& touches) {
     if (!started || isPaused()) {
         return;
     }

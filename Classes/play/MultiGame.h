@@ -86,7 +86,10 @@ public:
     std::string timeString() const;
 
     void update(float dt) override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    // Touches that begin while the banner runs reach no mode: its display and
+    // pause button are only made when the banner ends, whatever the pause
+    // menu did meanwhile.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) final;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     void onAcceleration(const engine::Acceleration& reading) override;
@@ -121,6 +124,11 @@ protected:
     virtual bool canCreateMinigame(int index) const;
     // Every random number the layer draws.
     virtual long randomNumber();
+    // A mode's own handling of touches that begin after the banner; by default the core's routing.
+    virtual void touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches);
+
+    // Each touch to the first box it falls in, while play runs.
+    void routeTouchesToBoxes(const std::vector<engine::Touch*>& touches);
 
     // Sets up `box` empty and cooled down, its container at `position` turned by `rotation`.
     void addBox(int box, engine::Point position, bool countdownOnLeft, int rotation = 0);

@@ -126,7 +126,7 @@ void NewTutorial::justCompletedGame(int) {
 // The same minigame comes again once the boxes are empty.
 void NewTutorial::justFailedGame(int) {}
 
-void NewTutorial::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+void NewTutorial::touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) {
     routeTouchesAfterTapToStart(touches, tapToStartText);
 }
 

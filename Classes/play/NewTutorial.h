@@ -45,7 +45,6 @@ public:
     bool isComplete() const;
 
     void update(float dt) override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
 
     int tutorialIndex = 0;
     Text* endText = nullptr;
@@ -57,6 +56,7 @@ protected:
     NewTutorial() = default;
     // The shared initialisation (the banner), then the tutorial's own start.
     void initTutorial();
+    void touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) override;
 
 private:
     void showInstructionsBesideMinigames();

@@ -184,7 +184,7 @@ void OnePlayerMultiGame::setGameOver() {
     gameOver = true;
 }
 
-void OnePlayerMultiGame::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+void OnePlayerMultiGame::touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) {
     routeTouchesAfterTapToStart(touches, tapToStartText);
 }
 

@@ -49,7 +49,6 @@ public:
     static float targetLoad(int frames);
 
     void update(float dt) override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
 
     int lives = STARTING_LIVES;
     Text* clockText = nullptr;
@@ -70,6 +69,7 @@ protected:
     OnePlayerMultiGame() = default;
     // Hearts on, then the shared initialisation (the banner).
     void initOnePlayer();
+    void touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) override;
 
 private:
     void setLives(int value);

@@ -125,16 +125,14 @@ GameResults TwoPlayerMultiGame::results() const {
             .roundsFailed = roundsFailed};
 }
 
-void TwoPlayerMultiGame::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+void TwoPlayerMultiGame::touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) {
     if (!started) {
-        if (!stageHeader) {
-            for (engine::Touch* touch : touches) {
-                tapToStart(touch);
-            }
+        for (engine::Touch* touch : touches) {
+            tapToStart(touch);
         }
         return;
     }
-    MultiGame::onTouchesBegan(touches);
+    routeTouchesToBoxes(touches);
     for (engine::Touch* touch : touches) {
         if (isNear(pauseButton, touch, PAUSE_HALF_WIDTH, PAUSE_HALF_HEIGHT)) {
             openPauseMenu();

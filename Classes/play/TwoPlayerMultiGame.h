@@ -36,7 +36,6 @@ public:
     GameResults results() const override;
 
     void update(float dt) override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onAcceleration(const engine::Acceleration& reading) override;
 
     // Boxes 0 and 1 belong to player 0 at the bottom, 2 and 3 to player 1 at the top.
@@ -55,6 +54,7 @@ protected:
     TwoPlayerMultiGame() = default;
     // The shared hearts, then the shared initialisation (the banner).
     void initTwoPlayer();
+    void touchesBeganAfterBanner(const std::vector<engine::Touch*>& touches) override;
 
 private:
     void setFirstCooldowns();

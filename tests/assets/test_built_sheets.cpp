@@ -1,3 +1,4 @@
+#include "Palette.h"
 #include "PngFile.h"
 #include "SheetReader.h"
 
@@ -89,6 +90,34 @@ TEST_P(BuiltSheet, ParsesAndEveryFrameLiesInsideItsPage) {
         EXPECT_GE(rect.y, 0);
         EXPECT_LE(rect.x + rect.width, sheet.width);
         EXPECT_LE(rect.y + rect.height, sheet.height);
+    }
+}
+
+// Fonts are pure white and checked on their own; every other frame keeps to the shared
+// palette, so that a stray blend or a hand-typed colour shows up here.
+TEST_P(BuiltSheet, EveryPictureFrameKeepsToThePalette) {
+    if (GetParam() == "alphabet") {
+        GTEST_SKIP() << "font glyphs";
+    }
+    sheets::Palette palette = sheets::Palette::load(TUMBLETOP_PALETTE);
+    SheetFile sheet = loadSheet(GetParam());
+    sheets::Image page = sheets::PngFile::read(resource(sheet.textureFileName));
+    for (const auto& [name, rect] : sheet.frames) {
+        int strays = 0;
+        std::string first;
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                sheets::Rgba pixel = page.get(x, y);
+                if (pixel.a == 0 || (pixel.a == 255 && palette.contains(pixel))) {
+                    continue;
+                }
+                if (strays++ == 0) {
+                    first = std::to_string(x - rect.x) + "," + std::to_string(y - rect.y);
+                }
+            }
+        }
+        EXPECT_EQ(strays, 0) << name << ": " << strays << " pixels off the palette, first at "
+                             << first;
     }
 }
 
@@ -200,4 +229,24 @@ TEST(BuiltResources, TitleLayersShareOneCanvasAndCardsFitBesideTheirArrows) {
         EXPECT_EQ(rect->width, 64) << card;
         EXPECT_LE(rect->height, 90) << card;
     }
+}
+
+// The first flicker frame covers a whole box each time a minigame comes or goes: with 22
+// boxes a near-white frame strobes, so it stays a mid grey.
+TEST(BuiltResources, TheFirstFlickerFrameIsMidGrey) {
+    std::string sheetName;
+    const FrameRect* rect = findFrame("tvflicker1", &sheetName);
+    ASSERT_NE(rect, nullptr);
+    sheets::Image page = sheets::PngFile::read(resource(sheetName + ".png"));
+    double luma = 0;
+    for (int y = rect->y; y < rect->y + rect->height; ++y) {
+        for (int x = rect->x; x < rect->x + rect->width; ++x) {
+            sheets::Rgba pixel = page.get(x, y);
+            ASSERT_EQ(pixel.a, 255) << "the first frame hides the whole box";
+            luma += 0.299 * pixel.r + 0.587 * pixel.g + 0.114 * pixel.b;
+        }
+    }
+    luma /= rect->width * rect->height;
+    EXPECT_GT(luma, 100);
+    EXPECT_LT(luma, 140);
 }

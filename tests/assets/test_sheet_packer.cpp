@@ -1,4 +1,6 @@
 #include "ArtError.h"
+#include "ArtLibrary.h"
+#include "ArtParser.h"
 #include "PngFile.h"
 #include "SheetBuild.h"
 #include "SheetReader.h"
@@ -85,6 +87,14 @@ const std::vector<MalformedCase> malformedCases = {
     {"stray statement", "frame a 1 1\nend\nfill red\n", 3, "expected \"frame\""},
     {"unknown stamp", "frame a 2 2\n  stamp ghost 0 0\nend\n", 2, "no frame or sprite"},
     {"self stamp", "frame a 2 2\n  stamp a 0 0\nend\n", 2, "drawn from itself"},
+    {"unknown swap", "frame a 2 2\n  swap night\nend\n", 2, "no swap named \"night\""},
+    {"odd swap", "swap s red\n", 1, "expected \"swap NAME FROM TO"},
+    {"missing base", "\nframe a like ghost\nend\n", 2, "no frame or sprite named \"ghost\""},
+    {"derived cycle", "frame a like b\nend\nframe b like a\nend\n", 1, "derived from itself"},
+    {"variants without star", "swap s red blue\nswap t blue red\nvariants a like b swap s t\n", 3,
+     "needs a '*'"},
+    {"range without at", "swap s red blue\nframe b 1 1\nend\nvariants a_@ like b 1 2 swap s\n", 4,
+     "needs a '@'"},
 };
 
 } // namespace
@@ -97,6 +107,49 @@ TEST_F(PackerFixture, MalformedSourceIsReportedWithFileAndLine) {
         EXPECT_EQ(error.rfind(path + ":" + std::to_string(malformed.line) + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(malformed.message), std::string::npos) << error;
     }
+}
+
+namespace {
+
+// Renders one picture of the given sources as the packer would draw it.
+sheets::Image renderPicture(const std::vector<std::string>& sources, const std::string& name) {
+    sheets::Palette palette = sheets::Palette::parse(testPalette, "palette.txt");
+    sheets::ArtLibrary library;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        library.add(sheets::ArtParser(palette, "art" + std::to_string(i)).parse(sources[i]));
+    }
+    library.resolveSizes();
+    return library.render(name, {});
+}
+
+const sheets::Rgba red{240, 40, 40, 255};
+const sheets::Rgba blue{40, 40, 240, 255};
+
+} // namespace
+
+TEST(DerivedArt, ALikeFrameIsItsBaseRecolouredAllAtOnceThenItsOwnCommands) {
+    sheets::Image derived =
+        renderPicture({"swap flip red blue blue red\n"
+                       "frame two like one swap flip\n  pixel 2 0 outline\nend\n",
+                       "frame one 3 1\n  pixel 0 0 red\n  pixel 1 0 blue\nend\n"},
+                      "two");
+    ASSERT_EQ(derived.width(), 3);
+    ASSERT_EQ(derived.height(), 1);
+    EXPECT_EQ(derived.get(0, 0), blue);
+    EXPECT_EQ(derived.get(1, 0), red);
+    EXPECT_EQ(derived.get(2, 0), (sheets::Rgba{20, 20, 30, 255}));
+}
+
+TEST(DerivedArt, VariantsMakeOneFramePerSwapAndNumber) {
+    std::string source = "swap a red blue\nswap b red outline\n"
+                         "frame shape_1 1 1\n  fill red\nend\n"
+                         "frame shape_2 2 1\n  fill red\nend\n"
+                         "variants thing_*_@ like shape_@ 1 2 swap a b\n";
+    EXPECT_EQ(renderPicture({source}, "thing_a_1").get(0, 0), blue);
+    EXPECT_EQ(renderPicture({source}, "thing_b_1").get(0, 0), (sheets::Rgba{20, 20, 30, 255}));
+    sheets::Image wide = renderPicture({source}, "thing_a_2");
+    EXPECT_EQ(wide.width(), 2);
+    EXPECT_EQ(wide.get(1, 0), blue);
 }
 
 TEST_F(PackerFixture, NameDefinedInTwoFilesNamesBothPlaces) {

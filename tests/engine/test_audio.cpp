@@ -221,6 +221,22 @@ TEST_F(MixerDevice, PauseAndResumeEffectsAndMusic) {
     EXPECT_FALSE(device->isMusicPlaying());
 }
 
+TEST_F(MixerDevice, TheMixSetsEveryChannelAndTheMusic) {
+    device->setMix({1, 0.4f});
+    EXPECT_EQ(device->effectVolume(0), MIX_MAX_VOLUME);
+    EXPECT_EQ(device->musicVolume(), 51);
+
+    device->setMix({0.5f, 0.25f});
+    for (int i = 0; i < 40; ++i) {
+        device->playEffect(tone, true);
+    }
+    ASSERT_GE(device->channelCount(), 40);
+    EXPECT_EQ(device->effectVolume(0), 64);
+    EXPECT_EQ(device->effectVolume(device->channelCount() - 1), 64) << "a grown channel";
+    device->playMusic(tone, true);
+    EXPECT_EQ(device->musicVolume(), 32);
+}
+
 TEST_F(MixerDevice, MissingFileLogsOnceAndStaysSilent) {
     const std::string missing = (folder / "missing.wav").string();
     const unsigned first = device->playEffect(missing, false);

@@ -1,7 +1,9 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "engine/RecordingAudioDevice.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ public:
     void pauseMusic() override { journal_.push_back("pause music"); }
     void resumeMusic() override { journal_.push_back("resume music"); }
     void shutdown() override { journal_.push_back("shutdown"); }
+    void setMix(const AudioMix& mix) override {
+        journal_.push_back("mix " + std::to_string(std::lround(mix.effects * 100)) + " " +
+                           std::to_string(std::lround(mix.music * 100)));
+    }
 
 private:
     std::vector<std::string>& journal_;
@@ -74,6 +80,25 @@ TEST(Audio, WithoutADeviceEveryCallIsSilentButIdsCountUp) {
     audio.end();
 }
 
+TEST(Audio, TheMusicSitsEightDecibelsUnderTheEffects) {
+    AudioMix mix = AudioMix::standard();
+    EXPECT_FLOAT_EQ(mix.effects, 1);
+    EXPECT_NEAR(20 * std::log10(mix.music / mix.effects), -8, 0.01);
+}
+
+TEST(Audio, EveryNewDeviceGetsTheMixAndLaterChangesReachIt) {
+    Audio& audio = Audio::shared();
+    auto owned = std::make_unique<RecordingAudioDevice>();
+    RecordingAudioDevice* device = owned.get();
+    audio.setDevice(std::move(owned));
+    EXPECT_EQ(device->mix(), AudioMix::standard());
+
+    audio.setMix({0.5f, 0.25f});
+    EXPECT_EQ(device->mix(), (AudioMix{0.5f, 0.25f}));
+    audio.setMix(AudioMix::standard());
+    audio.setDevice(nullptr);
+}
+
 TEST(Audio, NamesReachTheDeviceAsResourcePaths) {
     std::vector<std::string> journal;
     Audio& audio = Audio::shared();
@@ -89,8 +114,8 @@ TEST(Audio, NamesReachTheDeviceAsResourcePaths) {
     audio.end();
     Platform::setResourceDirectory("");
     audio.setDevice(nullptr);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"preload /res/pop.wav", "loop /res/splash.wav", "stop 42",
-                                        "music loop /res/music.ogg", "pause music", "resume music",
-                                        "stop music", "shutdown"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"mix 100 40", "preload /res/pop.wav",
+                                                 "loop /res/splash.wav", "stop 43",
+                                                 "music loop /res/music.ogg", "pause music",
+                                                 "resume music", "stop music", "shutdown"}));
 }

@@ -2,8 +2,13 @@
 #include "TestMultiGame.h"
 #include "TextReading.h"
 #include "common/SavedData.h"
+#include "play/ModeLauncher.h"
+#include "play/MultiGame.h"
 #include "play/PauseMenu.h"
+#include "play/StageHeader.h"
 #include "screens/MenuScreen.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -167,5 +172,62 @@ TEST_F(PauseMenuTest, TouchesBesideTheTogglesDoNothing) {
     EXPECT_TRUE(SavedData::sharedSavedData().getSfxEnabled());
     EXPECT_EQ(menu->chosen, nullptr);
 }
+
+struct ModeCase {
+    const char* name;
+    engine::RefPtr<engine::Layer> (*create)();
+    int width;
+    int height;
+};
+
+// The back key opens the pause menu while the banner still runs; once "end
+// game" has done its work the banner goes on, and the mode's display and
+// pause button do not exist yet for the touches that follow.
+class EndGameDuringTheBannerTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+    void tapOn(const engine::Node& node, float above) {
+        engine::Point world = node.convertToWorldSpace({0, above});
+        env.tap(0, world.x, static_cast<float>(GetParam().height) - world.y);
+    }
+
+    GameTestEnvironment env{{.width = GetParam().width, .height = GetParam().height}};
+};
+
+TEST_P(EndGameDuringTheBannerTest, TouchesBeforeTheBannerEndsReachNothingAndTheGameEnds) {
+    engine::RefPtr<engine::Layer> layer = GetParam().create();
+    auto* game = dynamic_cast<MultiGame*>(layer.get());
+    ASSERT_NE(game, nullptr);
+    env.runLayer(layer);
+    env.stepFrames(1);
+    engine::Director::shared().handleBackKey();
+    ASSERT_TRUE(game->isPaused());
+    tapOn(*game->pauseMenu->endGameText, 7);
+    env.stepFrames(PauseMenu::CHOSEN_BLINK_FRAMES + 1);
+    ASSERT_FALSE(game->isPaused());
+    ASSERT_NE(game->stageHeader, nullptr) << "the banner still runs";
+
+    float w = static_cast<float>(GetParam().width);
+    float h = static_cast<float>(GetParam().height);
+    for (engine::Point at : {engine::Point{w / 2, h / 2}, engine::Point{5, 5},
+                             engine::Point{w / 2, h / 4}, engine::Point{w - 5, h - 5}}) {
+        env.tap(1, at.x, at.y);
+        env.stepFrames(1);
+    }
+    EXPECT_FALSE(game->isPaused());
+    env.stepFrames(StageHeader::DURATION + 60);
+    const auto& onScreen = env.scene()->children();
+    EXPECT_TRUE(std::none_of(onScreen.begin(), onScreen.end(), [&](const auto& child) {
+        return child.get() == layer.get();
+    })) << "the mode has handed over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EndGameDuringTheBannerTest,
+                         ::testing::Values(ModeCase{"challenge", createChallengeMode, 480, 800},
+                                           ModeCase{"tutorial", createTutorialMode, 480, 800},
+                                           ModeCase{"twoPlayer", createTwoPlayerMode, 480, 800},
+                                           ModeCase{"party", createPartyMode, 768, 1024}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

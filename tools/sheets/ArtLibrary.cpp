@@ -17,22 +17,49 @@ void ArtLibrary::add(std::vector<Picture> added) {
     }
 }
 
-void ArtLibrary::resolveWidths() {
+void ArtLibrary::resolveSizes() {
     for (Picture& picture : pictures) {
-        if (picture.widthFrom.empty()) {
-            continue;
-        }
-        const Picture* source = find(picture.widthFrom);
-        if (source == nullptr) {
-            throw ArtError(picture.where, "no glyph \"" + picture.widthFrom + "\" to scale");
-        }
-        if (source->height * picture.widthScale != picture.height) {
-            throw ArtError(picture.where, "\"" + picture.widthFrom + "\" scaled by " +
-                                              std::to_string(picture.widthScale) +
-                                              " is not as high as this font");
-        }
-        picture.width = source->width * picture.widthScale;
+        resolveScaledWidth(picture);
     }
+    std::set<std::string> resolving;
+    for (Picture& picture : pictures) {
+        resolveBaseSize(picture, resolving);
+    }
+}
+
+void ArtLibrary::resolveScaledWidth(Picture& picture) {
+    if (picture.widthFrom.empty()) {
+        return;
+    }
+    const Picture* source = find(picture.widthFrom);
+    if (source == nullptr) {
+        throw ArtError(picture.where, "no glyph \"" + picture.widthFrom + "\" to scale");
+    }
+    if (source->height * picture.widthScale != picture.height) {
+        throw ArtError(picture.where, "\"" + picture.widthFrom + "\" scaled by " +
+                                          std::to_string(picture.widthScale) +
+                                          " is not as high as this font");
+    }
+    picture.width = source->width * picture.widthScale;
+}
+
+// A base may itself be derived, from a source read later: sizes are taken depth first.
+void ArtLibrary::resolveBaseSize(Picture& picture, std::set<std::string>& resolving) {
+    if (picture.base.empty() || picture.width > 0) {
+        return;
+    }
+    auto found = byName.find(picture.base);
+    if (found == byName.end()) {
+        throw ArtError(picture.where, "no frame or sprite named \"" + picture.base + "\"");
+    }
+    if (!resolving.insert(picture.name).second) {
+        throw ArtError(picture.where, "\"" + picture.name + "\" is derived from itself");
+    }
+    Picture& base = pictures[found->second];
+    resolveBaseSize(base, resolving);
+    resolving.erase(picture.name);
+    picture.width = base.width;
+    picture.height = base.height;
 }
 
 const Picture* ArtLibrary::find(const std::string& name) const {
@@ -69,6 +96,10 @@ const Image& ArtLibrary::render(const std::string& name, const SourceLocation& u
 
 Image ArtLibrary::draw(const Picture& picture) {
     Image canvas(picture.width, picture.height);
+    if (!picture.base.empty()) {
+        canvas.copy(render(picture.base, picture.where), 0, 0);
+        Painter(canvas).swap(picture.baseSwap);
+    }
     for (const Command& command : picture.commands) {
         run(canvas, command);
     }
@@ -113,6 +144,8 @@ void ArtLibrary::run(Image& canvas, const Command& command) {
         painter.shadow(n[0], n[1], colour);
     } else if (op == "replace") {
         painter.replace(command.colours[0], command.colours[1]);
+    } else if (op == "swap") {
+        painter.swap(command.colours);
     }
 }
 

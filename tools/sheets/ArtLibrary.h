@@ -14,14 +14,17 @@ namespace sheets {
 class ArtLibrary {
 public:
     void add(std::vector<Picture> pictures);
-    // Gives glyphs scaled from another font their widths; call once every source is in.
-    void resolveWidths();
+    // Gives glyphs scaled from another font their widths and derived pictures their bases'
+    // sizes; call once every source is in.
+    void resolveSizes();
 
     const Picture* find(const std::string& name) const;
     std::vector<const Picture*> frames() const;
     const Image& render(const std::string& name, const SourceLocation& usedAt);
 
 private:
+    void resolveScaledWidth(Picture& picture);
+    void resolveBaseSize(Picture& picture, std::set<std::string>& resolving);
     Image draw(const Picture& picture);
     void run(Image& canvas, const Command& command);
 

@@ -73,8 +73,13 @@ void ArtParser::parseTopLevel(const std::vector<std::string>& words) {
         parsePicture(words);
     } else if (words[0] == "font") {
         parseFont(words);
+    } else if (words[0] == "swap") {
+        parseSwap(words);
+    } else if (words[0] == "variants") {
+        parseVariants(words);
     } else {
-        throw ArtError(here(), "expected \"frame\", \"sprite\", \"font\" or \"key\", got \"" +
+        throw ArtError(here(), "expected \"frame\", \"sprite\", \"font\", \"key\", \"swap\" or "
+                               "\"variants\", got \"" +
                                    words[0] + "\"");
     }
 }
@@ -87,15 +92,36 @@ void ArtParser::parseKey(const std::vector<std::string>& words) {
 }
 
 void ArtParser::parsePicture(const std::vector<std::string>& words) {
-    if (words.size() != 4) {
-        throw ArtError(here(), "expected \"" + words[0] + " NAME WIDTH HEIGHT\"");
-    }
     Picture picture;
+    parsePictureHeader(picture, words);
+    parsePictureBody(picture);
+    pictures.push_back(std::move(picture));
+}
+
+// "frame NAME WIDTH HEIGHT", or "frame NAME like BASE [swap SWAP]" for a picture that
+// starts as a recoloured copy of another.
+void ArtParser::parsePictureHeader(Picture& picture, const std::vector<std::string>& words) {
+    bool derived = words.size() >= 4 && words[2] == "like";
+    bool swapped = derived && words.size() == 6 && words[4] == "swap";
+    if (derived ? !(words.size() == 4 || swapped) : words.size() != 4) {
+        throw ArtError(here(), "expected \"" + words[0] + " NAME WIDTH HEIGHT\" or \"" + words[0] +
+                                   " NAME like BASE [swap SWAP]\"");
+    }
     picture.packed = words[0] == "frame";
     picture.name = checkedName(words[1]);
-    picture.width = positive(words[2]);
-    picture.height = positive(words[3]);
     picture.where = here();
+    if (derived) {
+        picture.base = checkedName(words[3]);
+        if (swapped) {
+            picture.baseSwap = namedSwap(words[5]);
+        }
+    } else {
+        picture.width = positive(words[2]);
+        picture.height = positive(words[3]);
+    }
+}
+
+void ArtParser::parsePictureBody(Picture& picture) {
     while (true) {
         if (!nextLine()) {
             throw ArtError(picture.where, "\"" + picture.name + "\" has no \"end\"");
@@ -109,7 +135,58 @@ void ArtParser::parsePicture(const std::vector<std::string>& words) {
         }
         picture.commands.push_back(line[0] == "grid" ? parseGrid(line) : parseCommand(line));
     }
-    pictures.push_back(std::move(picture));
+}
+
+// "swap NAME FROM TO [FROM TO]...": a palette swap this file's pictures may use.
+void ArtParser::parseSwap(const std::vector<std::string>& words) {
+    if (words.size() < 4 || words.size() % 2 != 0) {
+        throw ArtError(here(), "expected \"swap NAME FROM TO [FROM TO]...\"");
+    }
+    std::vector<Rgba> pairs;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        pairs.push_back(colour(words[i]));
+    }
+    swaps[checkedName(words[1])] = std::move(pairs);
+}
+
+// "variants NEW like BASE [FIRST LAST] swap SWAP...": one frame per swap (its name in
+// place of '*' in NEW) and per number from FIRST to LAST (in place of '@' in both names).
+void ArtParser::parseVariants(const std::vector<std::string>& words) {
+    const std::string form = "expected \"variants NEW like BASE [FIRST LAST] swap SWAP...\"";
+    bool ranged = words.size() > 6 && words[4] != "swap";
+    std::size_t swapAt = ranged ? 6 : 4;
+    if (words.size() <= swapAt + 1 || words[2] != "like" || words[swapAt] != "swap") {
+        throw ArtError(here(), form);
+    }
+    int first = ranged ? integer(words[4]) : 0;
+    int last = ranged ? integer(words[5]) : 0;
+    std::size_t swapCount = words.size() - swapAt - 1;
+    const std::string& pattern = words[1];
+    if (swapCount > 1 && pattern.find('*') == std::string::npos) {
+        throw ArtError(here(), "with more than one swap the new name needs a '*'");
+    }
+    if (ranged && (pattern.find('@') == std::string::npos ||
+                   words[3].find('@') == std::string::npos || first > last)) {
+        throw ArtError(here(), "a range FIRST..LAST needs a '@' in both names");
+    }
+    auto substitute = [](std::string name, char mark, const std::string& value) {
+        for (std::size_t at = name.find(mark); at != std::string::npos; at = name.find(mark)) {
+            name.replace(at, 1, value);
+        }
+        return name;
+    };
+    for (std::size_t s = swapAt + 1; s < words.size(); ++s) {
+        for (int number = first; number <= last; ++number) {
+            std::string numeral = std::to_string(number);
+            Picture picture;
+            picture.name =
+                checkedName(substitute(substitute(pattern, '*', words[s]), '@', numeral));
+            picture.base = checkedName(substitute(words[3], '@', numeral));
+            picture.baseSwap = namedSwap(words[s]);
+            picture.where = here();
+            pictures.push_back(std::move(picture));
+        }
+    }
 }
 
 Command ArtParser::parseCommand(const std::vector<std::string>& words) {
@@ -118,6 +195,13 @@ Command ArtParser::parseCommand(const std::vector<std::string>& words) {
     command.where = here();
     if (command.op == "stamp") {
         parseStampOptions(command, words);
+        return command;
+    }
+    if (command.op == "swap") {
+        if (words.size() != 2) {
+            throw ArtError(here(), "expected \"swap NAME\"");
+        }
+        command.colours = namedSwap(words[1]);
         return command;
     }
     auto shape = commandShapes().find(command.op);
@@ -378,6 +462,14 @@ Rgba ArtParser::pixelColour(char key) const {
         throw ArtError(here(), std::string("unknown pixel key '") + key + "'");
     }
     return *found;
+}
+
+const std::vector<Rgba>& ArtParser::namedSwap(const std::string& word) const {
+    auto found = swaps.find(word);
+    if (found == swaps.end()) {
+        throw ArtError(here(), "no swap named \"" + word + "\" in this file");
+    }
+    return found->second;
 }
 
 std::string ArtParser::checkedName(const std::string& word) const {

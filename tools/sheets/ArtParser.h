@@ -21,6 +21,10 @@ private:
     void parseTopLevel(const std::vector<std::string>& words);
     void parseKey(const std::vector<std::string>& words);
     void parsePicture(const std::vector<std::string>& words);
+    void parsePictureHeader(Picture& picture, const std::vector<std::string>& words);
+    void parsePictureBody(Picture& picture);
+    void parseSwap(const std::vector<std::string>& words);
+    void parseVariants(const std::vector<std::string>& words);
     void parseFont(const std::vector<std::string>& words);
     void parseFontGlyphs(const std::string& font, int height,
                          const std::vector<std::string>& words);
@@ -36,6 +40,7 @@ private:
     int positive(const std::string& word) const;
     Rgba colour(const std::string& word) const;
     Rgba pixelColour(char key) const;
+    const std::vector<Rgba>& namedSwap(const std::string& word) const;
     std::string checkedName(const std::string& word) const;
     SourceLocation here() const { return {file, lineNumber}; }
     bool nextLine();
@@ -43,6 +48,7 @@ private:
     const Palette& palette;
     std::string file;
     std::map<char, Rgba> keys;
+    std::map<std::string, std::vector<Rgba>> swaps;
     std::vector<std::string> lines;
     std::size_t cursor = 0;
     int lineNumber = 0;

@@ -267,6 +267,17 @@ void Painter::replace(Rgba from, Rgba to) {
     }
 }
 
+void Painter::swap(const std::vector<Rgba>& pairs) {
+    for (Rgba& pixel : canvas.mutablePixels()) {
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+            if (pixel == pairs[i]) {
+                pixel = pairs[i + 1];
+                break;
+            }
+        }
+    }
+}
+
 Image Painter::transformed(const Image& picture, const StampOptions& options) {
     Image result = flipped(picture, options.flipX, options.flipY);
     if (options.smooth) {

@@ -29,6 +29,8 @@ public:
     void outline(Rgba colour, bool diagonals = false);
     void shadow(int dx, int dy, Rgba colour);
     void replace(Rgba from, Rgba to);
+    // Recolours by from, to pairs all at once, so that a swap of two colours works.
+    void swap(const std::vector<Rgba>& pairs);
     // Draws a picture transformed by the options, keeping its centre where the
     // untransformed picture's centre would be with its top-left at (x, y).
     void stamp(const Image& picture, int x, int y, const StampOptions& options);

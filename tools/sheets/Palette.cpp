@@ -62,3 +62,16 @@ std::optional<Rgba> Palette::byKey(char key) const {
 }
 
 } // namespace sheets
+
+namespace sheets {
+
+bool Palette::contains(Rgba colour) const {
+    for (const auto& [name, known] : named) {
+        if (known == colour) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace sheets

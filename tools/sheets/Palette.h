@@ -18,6 +18,7 @@ public:
 
     std::optional<Rgba> byName(const std::string& name) const;
     std::optional<Rgba> byKey(char key) const;
+    bool contains(Rgba colour) const;
 
 private:
     void add(const SourceLocation& where, char key, const std::string& name, Rgba colour);

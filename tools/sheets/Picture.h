@@ -40,6 +40,10 @@ struct Picture {
     // A glyph scaled from another font takes its width from that glyph once all sources are read.
     std::string widthFrom;
     int widthScale = 1;
+    // A derived picture starts as a copy of `base` (and takes its size), recoloured by
+    // `baseSwap`, a list of from, to colour pairs applied all at once.
+    std::string base;
+    std::vector<Rgba> baseSwap;
 };
 
 } // namespace sheets

@@ -20,11 +20,11 @@ void SheetBuild::addSource(const std::string& path) {
 }
 
 void SheetBuild::check() {
-    library.resolveWidths();
+    library.resolveSizes();
 }
 
 void SheetBuild::write(const std::string& sheetName, const std::string& outputFolder) {
-    library.resolveWidths();
+    library.resolveSizes();
     std::vector<PackedFrame> frames;
     for (const Picture* picture : library.frames()) {
         frames.push_back({picture->name, &library.render(picture->name, picture->where)});
