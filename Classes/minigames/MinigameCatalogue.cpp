@@ -12,6 +12,7 @@
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
+#include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
@@ -65,7 +66,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
-    {35, "MinigameJigsaw",       NOT_WRITTEN, false, "jigsaw"},
+    {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
 // clang-format on
 
