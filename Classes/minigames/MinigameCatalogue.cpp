@@ -12,6 +12,7 @@
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameZombies.h"
 
@@ -45,7 +46,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
-    {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
+    {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      NOT_WRITTEN, false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
