@@ -18,17 +18,22 @@ class UnscrewTest : public GameTest {
 protected:
     void SetUp() override { srand48(19); }
 
+    void touch(int x) {
+        fingerX = x;
+        game.fingerHold(x, 45);
+    }
+
     // The finger goes down at x and then moves `step` pixels each frame
     // (negative is to the left) for `frames` frames, staying down.
     void swipe(int x, int step, int frames) {
-        game.fingerHold(x, 45);
+        touch(x);
         drag(step, frames);
     }
 
     void drag(int step, int frames) {
         for (int i = 0; i < frames; ++i) {
-            lastFingerX += step;
-            game.fingerMove(lastFingerX, 45);
+            fingerX += step;
+            game.fingerMove(fingerX, 45);
             driver.step();
         }
     }
@@ -37,8 +42,7 @@ protected:
     // the nut comes off.
     void unscrewCompletely() {
         while (!game.succeeded && game.frameCount < Minigame::TIME_LIMIT) {
-            lastFingerX = 76;
-            game.fingerHold(76, 45);
+            touch(76);
             for (int i = 0; i < 10 && !game.succeeded; ++i) {
                 drag(-7, 1);
             }
@@ -59,7 +63,7 @@ protected:
 
     MinigameDriver driver{minigameByIndex(UNSCREW_INDEX)};
     MinigameUnscrew& game = static_cast<MinigameUnscrew&>(driver.minigame());
-    int lastFingerX = 0;
+    int fingerX = 0;
 };
 
 TEST_F(UnscrewTest, TheNutWaitsAtTheTopOfTheBoltAndIsLostUntouched) {
@@ -105,7 +109,6 @@ TEST_F(UnscrewTest, LeftSwipesScrewTheNutOffTheEndAndItDropsSpinningForTheWin) {
 
 TEST_F(UnscrewTest, RightSwipesLiftTheNutSixPixelsAtMostAndLose) {
     for (int round = 0; round < 10; ++round) {
-        lastFingerX = 0;
         swipe(0, 8, 9);
         game.fingerRelease();
         EXPECT_GE(game.turned, -60);
@@ -131,8 +134,7 @@ TEST_F(UnscrewTest, TheNutKeepsTurningThroughItsFramesPastZeroBothWays) {
         {-36, "unscrew_nut1", 68}, {-45, "unscrew_nut4", 69}, {-54, "unscrew_nut3", 70},
         {-60, "unscrew_nut3", 71},
     };
-    lastFingerX = 10;
-    game.fingerHold(10, 45);
+    touch(10);
     for (const Shown& shown : upTheThread) {
         drag(5, 1);
         EXPECT_FLOAT_EQ(game.turned, shown.turned);
@@ -151,8 +153,7 @@ TEST_F(UnscrewTest, TheNutKeepsTurningThroughItsFramesPastZeroBothWays) {
         {3, "unscrew_nut1", 65},   {12, "unscrew_nut2", 64},  {21, "unscrew_nut3", 63},
         {30, "unscrew_nut4", 62},  {39, "unscrew_nut4", 62},  {48, "unscrew_nut1", 61},
     };
-    lastFingerX = 70;
-    game.fingerHold(70, 45);
+    touch(70);
     for (const Shown& shown : downTheThread) {
         drag(-5, 1);
         EXPECT_FLOAT_EQ(game.turned, shown.turned);
@@ -163,12 +164,10 @@ TEST_F(UnscrewTest, TheNutKeepsTurningThroughItsFramesPastZeroBothWays) {
 
 TEST_F(UnscrewTest, AFastSpinCarriesOnAfterTheFingerLiftsAndCanTakeTheNutOff) {
     // 10 pixels a frame is past the fastest spin: 15 units a frame.
-    lastFingerX = 76;
     swipe(76, -10, 7);
     EXPECT_FLOAT_EQ(game.spinSpeed, 15);
     EXPECT_FLOAT_EQ(game.turned, 105);
     game.fingerRelease();
-    lastFingerX = 76;
     swipe(76, -10, 7);
     game.fingerRelease();
     ASSERT_FLOAT_EQ(game.turned, 210);
@@ -179,7 +178,6 @@ TEST_F(UnscrewTest, AFastSpinCarriesOnAfterTheFingerLiftsAndCanTakeTheNutOff) {
     EXPECT_FLOAT_EQ(game.turned, 427.5f);
     EXPECT_FALSE(game.succeeded);
 
-    lastFingerX = 76;
     swipe(76, -10, 4);
     game.fingerRelease();
     float released = game.turned;
@@ -204,8 +202,7 @@ TEST_F(UnscrewTest, TheSpinFollowsAFasterFingerAtOnceAndASlowerOneInWholeSteps) 
         {-3, 5.4f}, {0, 3},  {0, 1},  {0, 0},     {-10, 15},  {-2, 13}, {-2, 11}, {-2, 9},
         {-2, 7},    {-2, 5}, {-2, 3}, {-2, 3.6f}, {4, -7.2f}, {1, -5},  {0, -3},
     };
-    lastFingerX = 60;
-    game.fingerHold(60, 45);
+    touch(60);
     for (const Case& next : cases) {
         drag(next.step, 1);
         EXPECT_FLOAT_EQ(game.spinSpeed, next.spinSpeed) << "after a step of " << next.step;
@@ -213,7 +210,6 @@ TEST_F(UnscrewTest, TheSpinFollowsAFasterFingerAtOnceAndASlowerOneInWholeSteps) 
 }
 
 TEST_F(UnscrewTest, TheWhirrPlaysOncePerTouchWhenTheSpinPassesTen) {
-    lastFingerX = 70;
     swipe(70, -5, 6); // 9 units a frame: too slow
     EXPECT_EQ(env.audio().timesPlayed("unscrew_whirr"), 0);
     drag(-6, 1); // 10.8
@@ -224,7 +220,6 @@ TEST_F(UnscrewTest, TheWhirrPlaysOncePerTouchWhenTheSpinPassesTen) {
     driver.stepFrames(30);
     ASSERT_FLOAT_EQ(game.spinSpeed, 0);
 
-    lastFingerX = 0;
     swipe(0, 8, 1); // either way round
     EXPECT_FLOAT_EQ(game.spinSpeed, -14.4f);
     EXPECT_EQ(env.audio().timesPlayed("unscrew_whirr"), 2);
@@ -238,10 +233,8 @@ TEST_F(UnscrewTest, OnceTheNutIsOffSwipesChangeNothing) {
     float spin = game.spinSpeed;
     int whirrs = env.audio().timesPlayed("unscrew_whirr");
 
-    lastFingerX = 0;
     swipe(0, 8, 5);
     game.fingerRelease();
-    lastFingerX = 76;
     swipe(76, -10, 5);
     EXPECT_FLOAT_EQ(game.turned, turned);
     EXPECT_FLOAT_EQ(game.spinSpeed, spin);
