@@ -3,6 +3,7 @@
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameCastle.h"
+#include "minigames/MinigameCoin.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -10,10 +11,12 @@
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
+#include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
+#include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -44,10 +47,10 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
     {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
-    {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
+    {17, "MinigameLion",         minigameType<MinigameLion>(), true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
     {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
-    {20, "MinigameVolcano",      NOT_WRITTEN, false, "volcano"},
+    {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
@@ -59,7 +62,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
-    {32, "MinigameCoin",         NOT_WRITTEN, true,  "coin"},
+    {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
     {35, "MinigameJigsaw",       NOT_WRITTEN, false, "jigsaw"},

@@ -7,7 +7,8 @@
 #include <cmath>
 
 namespace {
-constexpr engine::Color4B FLASK_INTERIOR{35, 88, 71, 255};
+// Pale glass: an empty flask must not read as a full one.
+constexpr engine::Color4B FLASK_INTERIOR{204, 208, 222, 255};
 constexpr engine::Color4B SOURCE_COLOUR{115, 255, 61, 255};
 constexpr engine::Color4B TARGET_COLOUR{255, 77, 23, 255};
 // Each liquid hangs below its pivot, which is the centre of its surface when full.

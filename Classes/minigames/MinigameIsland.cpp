@@ -83,7 +83,7 @@ void MinigameIsland::setup() {
     makeAnimation("island_water", 1, 6, "island_water_flowing");
     makeAnimation("island_water_stopped", 1, 6, "island_water_stopped");
     streamSprite =
-        addSprite(this, "island_water8", {STREAM_X, waterLevel + STREAM_ABOVE_SURFACE}, 1);
+        addSprite(this, "island_stream", {STREAM_X, waterLevel + STREAM_ABOVE_SURFACE}, 1);
     streamSprite->setScaleY(ScreenSizing::BOX_HEIGHT / frameHeight(streamSprite));
 
     makeAnimation("island_particle", 1, DROP_FRAMES, "island_particle");

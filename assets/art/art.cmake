@@ -63,24 +63,23 @@ foreach(sheet IN LISTS TUMBLETOP_SHEETS)
 endforeach()
 add_custom_target(contact-sheets DEPENDS ${contact_outputs})
 
-# Review pictures of the written minigames' boxes in play and of the tutorial cards as the
-# game dims them: cmake --build build --target box-sheet card-preview. TUMBLETOP_BOX_FRAME is
-# the game frame the boxes are shown at.
-set(TUMBLETOP_BOX_FRAME 100 CACHE STRING "Game frame at which the box sheet shows each minigame")
-if(TARGET tumbletop-boxshots)
+# Review pictures of the written minigames' boxes in play (through the practice mode) and
+# of the tutorial cards as the game dims them: cmake --build build --target box-sheet
+# card-preview. TUMBLETOP_BOX_FRAME is the game frame of its first round each box is shown at.
+set(TUMBLETOP_BOX_FRAME 40 CACHE STRING "Game frame at which the box sheet shows each minigame")
+if(TARGET tumbletop)
   add_custom_target(box-sheet
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact/boxes
-    COMMAND tumbletop-boxshots ${TUMBLETOP_RESOURCE_DIR} ${TUMBLETOP_BOX_FRAME} 1
-            ${CMAKE_BINARY_DIR}/contact/boxes
-    COMMAND sh -c "$<TARGET_FILE:tumbletop-boxsheet> ${CMAKE_BINARY_DIR}/contact/boxes.png ${CMAKE_BINARY_DIR}/contact/boxes/*.png"
-    DEPENDS tumbletop-boxshots tumbletop-boxsheet art_resources
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/sheets/boxsheet.sh $<TARGET_FILE:tumbletop>
+            ${TUMBLETOP_RESOURCE_DIR} $<TARGET_FILE:tumbletop-boxsheet> ${CMAKE_BINARY_DIR}/contact
+            ${TUMBLETOP_BOX_FRAME}
+    DEPENDS tumbletop tumbletop-boxsheet resources
     COMMENT "Drawing the box sheet of the written minigames at game frame ${TUMBLETOP_BOX_FRAME}"
     VERBATIM)
 endif()
 add_custom_target(card-preview
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact
-  COMMAND tumbletop-cardpreview ${TUMBLETOP_RESOURCE_DIR}/textures01.plist
-          ${CMAKE_BINARY_DIR}/contact/cards.png
+  COMMAND tumbletop-cardpreview ${CMAKE_BINARY_DIR}/contact/cards.png
+          ${TUMBLETOP_RESOURCE_DIR}/textures01.plist ${TUMBLETOP_RESOURCE_DIR}/textures02.plist
   DEPENDS tumbletop-cardpreview art_resources
   COMMENT "Drawing the tutorial cards as the game dims them"
   VERBATIM)

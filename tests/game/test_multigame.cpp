@@ -161,7 +161,9 @@ TEST_F(MultiGameCore, RecentlyPlayedMinigamesAreRedrawn) {
     }
 }
 
-TEST_F(MultiGameCore, ASecondTiltMinigameComesOnlyFromTheUncheckedLastDraw) {
+// After ten redraws the last draw is taken even if recently played, but a
+// tilt minigame drawn then gives way to one drawn from the others.
+TEST_F(MultiGameCore, ASecondTiltMinigameNeverJoinsARunningOne) {
     game->addNewGame(0, 13);
     struct Case {
         std::vector<long> draws;
@@ -170,7 +172,8 @@ TEST_F(MultiGameCore, ASecondTiltMinigameComesOnlyFromTheUncheckedLastDraw) {
     const Case cases[] = {
         {{17, 32, 13, 4}, 4},
         {{17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 4}, 4},
-        {{17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 32}, 32},
+        // 15 among the 33 minigames that need no tilt is index 16.
+        {{17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 32, 15}, 16},
     };
     for (const Case& c : cases) {
         game->scriptedRandomNumbers.assign(c.draws.begin(), c.draws.end());

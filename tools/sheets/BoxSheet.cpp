@@ -52,6 +52,9 @@ BoxColour BoxSheet::meanColour(const Image& picture) {
     b /= count;
     double high = std::max({r, g, b}), low = std::min({r, g, b});
     BoxColour colour;
+    colour.red = r * 255;
+    colour.green = g * 255;
+    colour.blue = b * 255;
     colour.lightness = (high + low) / 2;
     double chroma = high - low;
     if (chroma <= 1e-9) {
@@ -117,18 +120,22 @@ std::string BoxSheet::describe(const BoxPicture& box) {
     BoxColour colour = meanColour(box.picture);
     return box.name + formatted(": hue %.0f", colour.hue) +
            formatted(", lightness %.2f", colour.lightness) +
-           formatted(", saturation %.2f", colour.saturation);
+           formatted(", saturation %.2f", colour.saturation) +
+           formatted(", mean RGB (%.0f, ", colour.red) + formatted("%.0f, ", colour.green) +
+           formatted("%.0f)", colour.blue);
 }
 
-Image BoxSheet::render(const std::vector<BoxPicture>& boxes,
-                       const std::function<Image(const Image&)>& secondRow, bool labelSecondRow) {
+Image BoxSheet::render(const std::vector<BoxPicture>& boxes, const Rows& rows) {
     int cellWidth = 77 * zoom + gap;
     int boxHeight = 90 * zoom;
     for (const BoxPicture& box : boxes) {
         cellWidth = std::max(cellWidth, box.picture.width() * zoom + gap);
         boxHeight = std::max(boxHeight, box.picture.height() * zoom);
     }
-    std::vector<std::string> clashes = familyClashes(boxes);
+    std::vector<std::string> clashes;
+    if (rows.warnFamilies) {
+        clashes = familyClashes(boxes);
+    }
     int labelHeight = labelLines * lineHeight;
     int width = gap + cellWidth * static_cast<int>(boxes.size());
     int height = gap + 2 * (boxHeight + gap) + labelHeight + gap +
@@ -139,10 +146,10 @@ Image BoxSheet::render(const std::vector<BoxPicture>& boxes,
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         int x = gap + cellWidth * static_cast<int>(i);
-        Image second = secondRow(boxes[i].picture);
+        Image second = rows.second(boxes[i].picture);
         blit(sheet, boxes[i].picture, x, gap);
         blit(sheet, second, x, gap + boxHeight + gap);
-        BoxColour colour = meanColour(labelSecondRow ? second : boxes[i].picture);
+        BoxColour colour = meanColour(rows.labelSecond ? second : boxes[i].picture);
         int labelY = gap + 2 * (boxHeight + gap);
         TinyFont::draw(sheet, boxes[i].name, x, labelY, 1, ink);
         TinyFont::draw(sheet, formatted("hue %.0f", colour.hue), x, labelY + lineHeight, 1, ink);

@@ -18,6 +18,7 @@ struct BoxColour {
     double hue = 0;       // degrees, 0..360, of the mean colour
     double lightness = 0; // 0..1, HSL lightness of the mean colour
     double saturation = 0;
+    double red = 0, green = 0, blue = 0; // 0..255
 };
 
 // The review sheet of the written minigames' boxes side by side: in colour on the top row,
@@ -38,11 +39,14 @@ public:
     // Pairs of names in one family, as "a and b" lines.
     static std::vector<std::string> familyClashes(const std::vector<BoxPicture>& boxes);
     static std::string describe(const BoxPicture& box);
-    // The second row shows each picture through `secondRow` (grey by default) and the
-    // labels give the mean colour of that row's picture when `labelSecondRow` is set.
-    static Image render(const std::vector<BoxPicture>& boxes,
-                        const std::function<Image(const Image&)>& secondRow = grey,
-                        bool labelSecondRow = false);
+    // What the second row shows and what the labels and warnings tell.
+    struct Rows {
+        std::function<Image(const Image&)> second = grey;
+        // Label the mean colour of the second row's picture instead of the first's.
+        bool labelSecond = false;
+        bool warnFamilies = true;
+    };
+    static Image render(const std::vector<BoxPicture>& boxes, const Rows& rows);
 };
 
 } // namespace sheets

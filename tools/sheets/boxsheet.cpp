@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         for (const std::string& clash : sheets::BoxSheet::familyClashes(boxes)) {
             std::cout << "warning: one colour family: " << clash << "\n";
         }
-        sheets::PngFile::write(argv[1], sheets::BoxSheet::render(boxes));
+        sheets::PngFile::write(argv[1], sheets::BoxSheet::render(boxes, {}));
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;
