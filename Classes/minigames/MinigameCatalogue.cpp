@@ -16,6 +16,7 @@
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameZombies.h"
@@ -50,7 +51,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         minigameType<MinigameLion>(), true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
-    {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
+    {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
