@@ -11,6 +11,7 @@
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameZombies.h"
@@ -44,7 +45,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
-    {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
+    {18, "MinigameRaindrops",    minigameType<MinigameRaindrops>(), false, "raindrops"},
     {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
     {20, "MinigameVolcano",      NOT_WRITTEN, false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
