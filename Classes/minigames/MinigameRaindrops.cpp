@@ -139,22 +139,24 @@ void MinigameRaindrops::fall(Raindrop& drop) {
     engine::Point p = drop.sprite->position();
     p.y -= FALL_SPEED;
     int gap = static_cast<int>(p.x) + DROP_CENTRE - cupCentre();
-    auto besideTheCup = [&](int newGap) {
-        p.x = static_cast<float>(cupCentre() + newGap - DROP_CENTRE);
-    };
     if (p.y <= RIM_HEIGHT && RIM_HEIGHT < p.y + FALL_SPEED) {
         crossRim(drop, gap);
     } else if (drop.caught) {
-        besideTheCup(limit(gap, -INSIDE_REACH, INSIDE_REACH));
+        p.x = spriteXAtGap(limit(gap, -INSIDE_REACH, INSIDE_REACH));
         auto waterTop = static_cast<float>(waterLevel + WATER_TOP_ABOVE_LEVEL);
         if (p.y < waterTop) {
             p.y = waterTop;
             pourIntoCup(drop);
         }
     } else if (p.y < RIM_HEIGHT && std::abs(gap) <= RIM_REACH) {
-        besideTheCup(gap > 0 ? OUTSIDE_GAP : -OUTSIDE_GAP);
+        p.x = spriteXAtGap(gap > 0 ? OUTSIDE_GAP : -OUTSIDE_GAP);
     }
     drop.sprite->setPosition(p);
+}
+
+// Where a drop's sprite stands for the drop to be `gap` pixels right of the cup's centre.
+float MinigameRaindrops::spriteXAtGap(int gap) const {
+    return static_cast<float>(cupCentre() + gap - DROP_CENTRE);
 }
 
 void MinigameRaindrops::crossRim(Raindrop& drop, int gap) {

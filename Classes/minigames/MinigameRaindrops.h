@@ -43,6 +43,7 @@ private:
     int newDropX() const;
     void advanceSplash(size_t index);
     void fall(Raindrop& drop);
+    float spriteXAtGap(int gap) const;
     void crossRim(Raindrop& drop, int gap);
     void pourIntoCup(Raindrop& drop);
     void showWater();

@@ -83,6 +83,9 @@ TEST_F(RaindropsTest, LeftAloneTheRainMissesTheCupAndTheTimeLimitLoses) {
         EXPECT_LT(x, 77);
     }
     EXPECT_EQ(game().waterLevel, 3);
+    // The water shows those 3 pixels, its surface where a drop would land.
+    EXPECT_FLOAT_EQ(game().waterLayer->contentSize().height, 3);
+    EXPECT_EQ(game().waterSurfaceSprite->position(), (engine::Point{4, 6}));
     EXPECT_EQ(env.audio().timesPlayed("raindrops_splash"), 0);
 }
 
