@@ -15,6 +15,7 @@
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
@@ -50,7 +51,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
     {17, "MinigameLion",         minigameType<MinigameLion>(), true,  "lion"},
-    {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
+    {18, "MinigameRaindrops",    minigameType<MinigameRaindrops>(), false, "raindrops"},
     {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
