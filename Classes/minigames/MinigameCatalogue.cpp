@@ -16,6 +16,7 @@
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
+#include "minigames/MinigameWordsearch.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -50,7 +51,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
     {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
-    {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
+    {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
