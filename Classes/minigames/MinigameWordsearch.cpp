@@ -20,6 +20,8 @@ constexpr int LETTERS = 26;
 constexpr engine::Color4B PAPER{238, 226, 196, 255};
 constexpr engine::Color4B HEADLINE_BAND{150, 30, 56, 255};
 constexpr float HEADLINE_BAND_HEIGHT = 16;
+// The puzzle's rules and the paper's grain, printed above the band.
+constexpr engine::Point GRID_AT{0, HEADLINE_BAND_HEIGHT};
 constexpr engine::Color3B INK{40, 32, 36};
 constexpr engine::Color3B HEADLINE_INK{255, 246, 206};
 // The hint leaves the grid faintly visible under it.
@@ -277,6 +279,7 @@ void MinigameWordsearch::addBackground() {
     addChild(
         engine::LayerColor::create(HEADLINE_BAND, ScreenSizing::BOX_WIDTH, HEADLINE_BAND_HEIGHT),
         0);
+    addSprite(this, "wordsearch_grid", GRID_AT, 0);
 }
 
 void MinigameWordsearch::addLineSprites() {
