@@ -88,39 +88,11 @@ void MinigameWordsearch::setup() {
     addBackground();
     addLineSprites();
 
-    std::array<std::string, GRID_SIZE> columns;
-    for (std::string& column : columns) {
-        for (int row = 0; row < GRID_SIZE; ++row) {
-            column += static_cast<char>('A' + randomInt(LETTERS));
-        }
-    }
-
+    Letters letters = randomLetters();
     std::string word = WORDS[static_cast<size_t>(randomInt(static_cast<int>(WORDS.size())))];
     wordText = addInkText(word, WORD_AT, HEADLINE_INK);
-    std::string placed = word;
-    if (randomInt(2) == 1) {
-        std::reverse(placed.begin(), placed.end());
-    }
-    int length = static_cast<int>(placed.size());
-    Placement placement = length == GRID_SIZE ? placeLongWord() : placeShortWord();
-    for (int k = 0; k < length; ++k) {
-        int column = placement.start.column + k * placement.columnStep;
-        int row = placement.start.row + k * placement.rowStep;
-        columns[static_cast<size_t>(column)][static_cast<size_t>(row)] =
-            placed[static_cast<size_t>(k)];
-    }
-    wordStartColumn = placement.start.column;
-    wordStartRow = placement.start.row;
-    wordEndColumn = placement.start.column + (length - 1) * placement.columnStep;
-    wordEndRow = placement.start.row + (length - 1) * placement.rowStep;
-
-    for (int column = 0; column < GRID_SIZE; ++column) {
-        for (int row = 0; row < GRID_SIZE; ++row) {
-            std::string letter(1, columns[static_cast<size_t>(column)][static_cast<size_t>(row)]);
-            letterTexts[static_cast<size_t>(column)][static_cast<size_t>(row)] =
-                addInkText(letter, letterPosition(column, row), INK);
-        }
-    }
+    hideWord(letters, word);
+    addLetters(letters);
 
     shakeFrames = 0;
     hintFrames = 0;
@@ -239,6 +211,47 @@ void MinigameWordsearch::redrawLine() {
                 {static_cast<float>(x),
                  static_cast<float>(DIAGONAL_SEGMENT_TOP_Y - DIAGONAL_ROW_STEP * (a.row + k))},
                 downRight ? DOWN_RIGHT_FRAME : DOWN_LEFT_FRAME);
+        }
+    }
+}
+
+MinigameWordsearch::Letters MinigameWordsearch::randomLetters() {
+    Letters letters;
+    for (std::string& column : letters) {
+        for (int row = 0; row < GRID_SIZE; ++row) {
+            column += static_cast<char>('A' + randomInt(LETTERS));
+        }
+    }
+    return letters;
+}
+
+// Written over the random letters, backwards half of the time; the word
+// under the grid stays as it reads.
+void MinigameWordsearch::hideWord(Letters& letters, const std::string& word) {
+    std::string placed = word;
+    if (randomInt(2) == 1) {
+        std::reverse(placed.begin(), placed.end());
+    }
+    int length = static_cast<int>(placed.size());
+    Placement placement = length == GRID_SIZE ? placeLongWord() : placeShortWord();
+    for (int k = 0; k < length; ++k) {
+        int column = placement.start.column + k * placement.columnStep;
+        int row = placement.start.row + k * placement.rowStep;
+        letters[static_cast<size_t>(column)][static_cast<size_t>(row)] =
+            placed[static_cast<size_t>(k)];
+    }
+    wordStartColumn = placement.start.column;
+    wordStartRow = placement.start.row;
+    wordEndColumn = placement.start.column + (length - 1) * placement.columnStep;
+    wordEndRow = placement.start.row + (length - 1) * placement.rowStep;
+}
+
+void MinigameWordsearch::addLetters(const Letters& letters) {
+    for (int column = 0; column < GRID_SIZE; ++column) {
+        for (int row = 0; row < GRID_SIZE; ++row) {
+            std::string letter(1, letters[static_cast<size_t>(column)][static_cast<size_t>(row)]);
+            letterTexts[static_cast<size_t>(column)][static_cast<size_t>(row)] =
+                addInkText(letter, letterPosition(column, row), INK);
         }
     }
 }

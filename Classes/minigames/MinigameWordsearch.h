@@ -5,6 +5,7 @@
 #include "presentation/Text.h"
 
 #include <array>
+#include <string>
 
 // A 4 x 4 grid of capitals on newsprint hides the word printed under it,
 // across, down or diagonally and maybe backwards. Dragging a line from one
@@ -57,6 +58,12 @@ private:
         int rowStep = 0;
     };
 
+    // One string of letters per column, top to bottom.
+    using Letters = std::array<std::string, GRID_SIZE>;
+
+    static Letters randomLetters();
+    void hideWord(Letters& letters, const std::string& word);
+    void addLetters(const Letters& letters);
     static Placement placeShortWord();
     static Placement placeLongWord();
     void addBackground();
