@@ -20,6 +20,7 @@
 #include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
+#include "minigames/MinigameWordsearch.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -54,7 +55,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {18, "MinigameRaindrops",    minigameType<MinigameRaindrops>(), false, "raindrops"},
     {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
-    {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
+    {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
