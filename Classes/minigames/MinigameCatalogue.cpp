@@ -12,6 +12,7 @@
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMaze.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameZombies.h"
@@ -34,7 +35,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
-    {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
+    {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
