@@ -124,9 +124,10 @@ void MinigameMaze::holdTarget(int target, int x, int y) {
 }
 
 // One step at most per call: toward the finger along the axis it is
-// further off, else along the other one.
+// further off, else along the other one. Touches still arrive while the
+// static covers a finished box; a lost maze must not be solved then.
 void MinigameMaze::moveTarget(int, int x, int y) {
-    if (succeeded) {
+    if (succeeded || finished) {
         return;
     }
     const MazeMovement& end = path.back();

@@ -261,6 +261,25 @@ TEST_F(MazeTest, LeftAloneOrStuckInADeadEndTheDotLosesWhenTheTimeRunsOut) {
     }
 }
 
+TEST_F(MazeTest, AMazeLostToTheClockCannotBeSolvedWhileTheStaticCoversIt) {
+    srand48(5);
+    MinigameDriver driver(minigameByIndex(MAZE_INDEX));
+    MinigameMaze& game = maze(driver);
+    std::vector<Cell> way = wayTo(game, {game.exitColumn, 4});
+    game.fingerHold(11, 80);
+    walk(driver, {way.begin() + 1, way.end() - 1});
+    ASSERT_TRUE(driver.runToEnd());
+    int ticks = env.audio().timesPlayed("maze_move");
+
+    walk(driver, {way.back()});
+    EXPECT_EQ(dotCell(game), way[way.size() - 2]);
+    EXPECT_FALSE(game.succeeded);
+    EXPECT_TRUE(game.arrowSprite->isVisible());
+    EXPECT_EQ(env.audio().timesPlayed("maze_finish"), 0);
+    EXPECT_EQ(env.audio().timesPlayed("maze_move"), ticks);
+    EXPECT_FALSE(game.succeededWhenFinished());
+}
+
 TEST_F(MazeTest, SteppingBackOntoThePreviousCellErasesItsLine) {
     srand48(5);
     MinigameDriver driver(minigameByIndex(MAZE_INDEX));
