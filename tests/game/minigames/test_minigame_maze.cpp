@@ -111,6 +111,14 @@ protected:
         return static_cast<MinigameMaze&>(driver.minigame());
     }
 
+    // The maze of `driver` with every passage shut, for a test to open its own.
+    static MinigameMaze& withEveryPassageShut(MinigameDriver& driver) {
+        MinigameMaze& game = maze(driver);
+        game.rightOpen = {};
+        game.downOpen = {};
+        return game;
+    }
+
     static engine::SpriteFrame* frame(const std::string& name) {
         return engine::SpriteFrameCache::shared().spriteFrameByName(name);
     }
@@ -308,9 +316,7 @@ TEST_F(MazeTest, SteppingBackOntoThePreviousCellErasesItsLine) {
 
 TEST_F(MazeTest, LinesRunFromTheMiddleOfOneCellToTheMiddleOfTheNext) {
     MinigameDriver driver(minigameByIndex(MAZE_INDEX));
-    MinigameMaze& game = maze(driver);
-    game.rightOpen = {};
-    game.downOpen = {};
+    MinigameMaze& game = withEveryPassageShut(driver);
     game.downOpen[0][0] = true;
     game.rightOpen[0][1] = true;
     game.fingerHold(11, 80);
@@ -360,9 +366,7 @@ TEST_F(MazeTest, TheFingerStepsAlongItsLongerOffsetElseAlongTheOtherAxis) {
         SCOPED_TRACE(testing::Message() << "finger at " << c.x << "," << c.y << ", right open "
                                         << c.rightOpen << ", down open " << c.downOpen);
         MinigameDriver driver(minigameByIndex(MAZE_INDEX));
-        MinigameMaze& game = maze(driver);
-        game.rightOpen = {};
-        game.downOpen = {};
+        MinigameMaze& game = withEveryPassageShut(driver);
         game.rightOpen[0][0] = c.rightOpen;
         game.downOpen[0][0] = c.downOpen;
         game.fingerHold(11, 80);
@@ -374,9 +378,7 @@ TEST_F(MazeTest, TheFingerStepsAlongItsLongerOffsetElseAlongTheOtherAxis) {
 
 TEST_F(MazeTest, OnlyAFingerComingDownNearTheDotSteersIt) {
     MinigameDriver driver(minigameByIndex(MAZE_INDEX));
-    MinigameMaze& game = maze(driver);
-    game.rightOpen = {};
-    game.downOpen = {};
+    MinigameMaze& game = withEveryPassageShut(driver);
     game.rightOpen[0][0] = true;
     game.rightOpen[1][0] = true;
     game.downOpen[2][0] = true;
@@ -419,9 +421,7 @@ TEST_F(MazeTest, OnlyAFingerComingDownNearTheDotSteersIt) {
 // frames are quiet.
 TEST_F(MazeTest, TheMoveTickSoundsAtMostEveryOtherFrame) {
     MinigameDriver driver(minigameByIndex(MAZE_INDEX));
-    MinigameMaze& game = maze(driver);
-    game.rightOpen = {};
-    game.downOpen = {};
+    MinigameMaze& game = withEveryPassageShut(driver);
     game.rightOpen[0][0] = true;
     game.rightOpen[1][0] = true;
     game.fingerHold(11, 80);
