@@ -4,6 +4,7 @@
 #include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameCastle.h"
 #include "minigames/MinigameCoin.h"
+#include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -11,10 +12,13 @@
 #include "minigames/MinigameHelicopter.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
+#include "minigames/MinigameJigsaw.h"
+#include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameTemple.h"
 #include "minigames/MinigameVase.h"
+#include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -39,16 +43,16 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
-    {11, "MinigameCrusher",      NOT_WRITTEN, false, "crusher"},
+    {11, "MinigameCrusher",      minigameType<MinigameCrusher>(), false, "crusher"},
     {12, "MinigameDragons",      minigameType<MinigameDragons>(), false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
     {14, "MinigameHelicopter",   minigameType<MinigameHelicopter>(), false, "helicopter"},
     {15, "MinigameMagician",     minigameType<MinigameMagician>(), false, "magician"},
     {16, "MinigameIsland",       minigameType<MinigameIsland>(), false, "island"},
-    {17, "MinigameLion",         NOT_WRITTEN, true,  "lion"},
+    {17, "MinigameLion",         minigameType<MinigameLion>(), true,  "lion"},
     {18, "MinigameRaindrops",    NOT_WRITTEN, false, "raindrops"},
     {19, "MinigameUnscrew",      NOT_WRITTEN, false, "unscrew"},
-    {20, "MinigameVolcano",      NOT_WRITTEN, false, "volcano"},
+    {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
@@ -63,7 +67,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
-    {35, "MinigameJigsaw",       NOT_WRITTEN, false, "jigsaw"},
+    {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
 // clang-format on
 

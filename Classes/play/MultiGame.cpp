@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 constexpr int NEVER_PLAYED = -1000;
@@ -261,10 +262,10 @@ int MultiGame::chooseIndex() {
         return -1;
     }
     bool avoidTilt = tiltMinigameRunning();
-    auto draw = [&] {
-        return choosable[static_cast<size_t>(randomNumber() % static_cast<long>(choosable.size()))];
+    auto draw = [&](const std::vector<int>& from) {
+        return from[static_cast<size_t>(randomNumber() % static_cast<long>(from.size()))];
     };
-    int index = draw();
+    int index = draw(choosable);
     for (int redraw = 0; redraw < INDEX_REDRAWS; ++redraw) {
         bool tiltClash = avoidTilt && minigameIndexRequiresTilt(index);
         bool recent =
@@ -272,7 +273,15 @@ int MultiGame::chooseIndex() {
         if (!tiltClash && !recent) {
             break;
         }
-        index = draw();
+        index = draw(choosable);
+    }
+    // Past the redraws a recently played minigame may come again, but never a
+    // second tilt minigame: the phone has one tilt for all the boxes.
+    std::vector<int> untilted;
+    std::copy_if(choosable.begin(), choosable.end(), std::back_inserter(untilted),
+                 [](int i) { return !minigameIndexRequiresTilt(i); });
+    if (avoidTilt && minigameIndexRequiresTilt(index) && !untilted.empty()) {
+        index = draw(untilted);
     }
     return index;
 }
@@ -329,11 +338,6 @@ Text* MultiGame::addEmptyText(engine::Point at) {
     text->setPosition(at);
     addChild(text);
     return text.get();
-}
-
-void MultiGame::refill(Text* text, const std::string& words, bool centred) {
-    text->clear();
-    text->addText(words, centred, 0, 0);
 }
 
 engine::Point MultiGame::windowCentre() const {

@@ -5,6 +5,7 @@
 #include "TextReading.h"
 #include "play/IPadMeleeMultiGame.h"
 #include "play/MinigameContainer.h"
+#include "play/OnePlayerMultiGame.h"
 #include "play/TwoPlayerMultiGame.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-// A two-player or party mode whose minigames come from the test
+// A challenge run, two-player or party mode whose minigames come from the test
 // (TestMinigame unless it gives a factory), with every index drawable and,
 // when the test scripts some, its random numbers.
 template <typename Mode> class ScriptedMode : public Mode {
@@ -24,6 +25,8 @@ public:
         engine::RefPtr<ScriptedMode> game(new ScriptedMode());
         if constexpr (std::is_same_v<Mode, TwoPlayerMultiGame>) {
             game->initTwoPlayer();
+        } else if constexpr (std::is_same_v<Mode, OnePlayerMultiGame>) {
+            game->initOnePlayer();
         } else {
             game->initParty();
         }
@@ -66,6 +69,7 @@ private:
     ScriptedMode() = default;
 };
 
+using ScriptedChallenge = ScriptedMode<OnePlayerMultiGame>;
 using ScriptedTwoPlayer = ScriptedMode<TwoPlayerMultiGame>;
 using ScriptedParty = ScriptedMode<IPadMeleeMultiGame>;
 

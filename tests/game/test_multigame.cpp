@@ -1,6 +1,8 @@
 #include "MultiGameTest.h"
+#include "common/Helpers.h"
 #include "minigames/Minigame.h"
 #include "play/CornerRenderer.h"
+#include "play/ModeLauncher.h"
 #include "play/PauseMenu.h"
 #include "play/StageHeader.h"
 
@@ -161,7 +163,9 @@ TEST_F(MultiGameCore, RecentlyPlayedMinigamesAreRedrawn) {
     }
 }
 
-TEST_F(MultiGameCore, ASecondTiltMinigameComesOnlyFromTheUncheckedLastDraw) {
+// After ten redraws the last draw is taken even if recently played, but a
+// tilt minigame drawn then gives way to one drawn from the others.
+TEST_F(MultiGameCore, ASecondTiltMinigameNeverJoinsARunningOne) {
     game->addNewGame(0, 13);
     struct Case {
         std::vector<long> draws;
@@ -170,7 +174,8 @@ TEST_F(MultiGameCore, ASecondTiltMinigameComesOnlyFromTheUncheckedLastDraw) {
     const Case cases[] = {
         {{17, 32, 13, 4}, 4},
         {{17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 4}, 4},
-        {{17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 32}, 32},
+        // 15 among the 33 minigames that need no tilt is index 16.
+        {{17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 32, 15}, 16},
     };
     for (const Case& c : cases) {
         game->scriptedRandomNumbers.assign(c.draws.begin(), c.draws.end());
@@ -596,6 +601,27 @@ TEST_F(MultiGameCore, NoSoundLoopOutlivesTheLayer) {
     engine::Director::shared().replaceScene(next, 0);
     env.stepFrames(1);
     EXPECT_FALSE(env.audio().isPlaying(other));
+}
+
+} // namespace
+
+namespace {
+
+// The waiting modes count every display frame on the frame clock from the
+// one on which the banner ends, so idle frames fall alike in every mode.
+TEST(MultiGameFrameClock, EveryWaitingModeCountsFromTheFrameTheBannerEnds) {
+    for (auto create : {createChallengeMode, createTutorialMode, createTwoPlayerMode}) {
+        GameTestEnvironment env;
+        engine::RefPtr<engine::Layer> mode = create();
+        env.runLayer(mode);
+        int before = getMegaglobalFrameNumber();
+        env.stepFrames(StageHeader::DURATION - 1);
+        EXPECT_EQ(getMegaglobalFrameNumber(), before) << "the banner keeps the clock still";
+        env.stepFrames(1);
+        EXPECT_EQ(getMegaglobalFrameNumber(), before + 1);
+        env.stepFrames(10);
+        EXPECT_EQ(getMegaglobalFrameNumber(), before + 11);
+    }
 }
 
 } // namespace
