@@ -61,7 +61,6 @@ void MinigameTemple::setup() {
     addChild(shaft, 0);
     shadowsSprite = addSprite(shaft, "temple_shadows", {0, 0});
 
-    rows.clear();
     for (size_t i = 0; i < TRACKS_HEIGHTS.size(); ++i) {
         addRow(TRACKS_HEIGHTS[i], i == 0);
     }
