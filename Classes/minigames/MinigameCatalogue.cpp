@@ -18,6 +18,7 @@
 #include "minigames/MinigameMaze.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameTemple.h"
 #include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
@@ -63,7 +64,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
     {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
-    {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
+    {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
