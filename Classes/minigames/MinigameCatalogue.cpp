@@ -15,6 +15,7 @@
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameUnscrew.h"
@@ -61,7 +62,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
-    {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
+    {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
