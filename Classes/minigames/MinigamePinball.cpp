@@ -282,7 +282,8 @@ void MinigamePinball::flashBumpers() {
 }
 
 void MinigamePinball::blinkArrows() {
-    int pattern = ARROW_PATTERNS[frameCount / ARROW_PATTERN_FRAMES % ARROW_PATTERNS.size()];
+    int pattern =
+        ARROW_PATTERNS[frameCount / ARROW_PATTERN_FRAMES % static_cast<int>(ARROW_PATTERNS.size())];
     for (int i = 0; i < ARROWS; ++i) {
         animateSprite(arrowSprites[i], "pinball_arrow", (pattern >> i) & 1);
     }
@@ -301,7 +302,7 @@ void MinigamePinball::countLights() {
 }
 
 void MinigamePinball::showLights() {
-    bool idleLit = frameCount % IDLE_BLINK_PERIOD > IDLE_BLINK_PERIOD / 2 - 1;
+    bool idleLit = frameCount % IDLE_BLINK_PERIOD >= IDLE_BLINK_PERIOD / 2;
     for (int i = 0; i < 2 * ROW_LIGHTS; ++i) {
         int inRow = i % ROW_LIGHTS;
         int counter = i < ROW_LIGHTS ? lowerRowCounter : upperRowCounter;
