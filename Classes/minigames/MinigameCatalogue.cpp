@@ -15,9 +15,11 @@
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMaze.h"
 #include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameTemple.h"
 #include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
@@ -42,7 +44,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
-    {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
+    {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
@@ -63,7 +65,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
     {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
-    {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
+    {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
