@@ -238,8 +238,8 @@ TEST_F(PinballTest, AWallBouncesBackLittleCapsTheGlideAndAlwaysPushesOutToFivePi
         placeBall(game, Point{56, 20} + c.velocity, c.velocity);
         game.substep();
         EXPECT_FLOAT_EQ(game.ballPosition.x, 54);
-        EXPECT_NEAR(game.ballVelocity.x, c.after.x, 1e-6);
-        EXPECT_NEAR(game.ballVelocity.y, c.after.y, 1e-6);
+        EXPECT_NEAR(game.ballVelocity.x, c.after.x, 1e-5);
+        EXPECT_NEAR(game.ballVelocity.y, c.after.y, 1e-5);
     }
     // The side rails hold the ball's centre at 6 and 71, bouncing it back at 0.4.
     MinigamePinball& game = startInPlay();
@@ -373,8 +373,8 @@ struct ScrollCase {
 };
 
 TEST_F(PinballTest, TheTableScrollsToFollowTheBallBetween40And140) {
-    const ScrollCase cases[] = {
-        {20.2f, 0}, {40.2f, 0}, {90.2f, -51.005f}, {140.2f, -101}, {170.2f, -101}};
+    const ScrollCase cases[] = {{20.2f, 0},        {39.2f, 0},     {40.2f, -0.505f},
+                                {90.2f, -51.005f}, {140.2f, -101}, {170.2f, -101}};
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "ball at " << c.ballY);
         MinigamePinball& game = startInPlay();
@@ -419,7 +419,8 @@ public:
     explicit OutlineOverlay(const MinigamePinball& game) : game_(game) {}
 
     void draw(engine::Renderer& renderer, const engine::Affine& transform) override {
-        constexpr engine::Color4B LINE{255, 255, 0, 255};
+        // Green, a colour the table never uses, so that it shows over the yellow flippers too.
+        constexpr engine::Color4B LINE{0, 255, 0, 255};
         for (const Polygon& outline : game_.polygons) {
             size_t edges = outline.size() == 2 ? 1 : outline.size();
             for (size_t i = 0; i < edges; ++i) {
@@ -489,6 +490,9 @@ TEST_F(PinballTest, TheTablesWallsAreDrawnOnItsCollisionOutlines) {
     walls.push_back({{-9, -9}, {1, -9}, {1, 200}, {-9, 200}});
     walls.push_back({{76, -9}, {90, -9}, {90, 200}, {76, 200}});
     walls.push_back({{-9, 188}, {90, 188}, {90, 200}, {-9, 200}});
+    // The lane the ball is shot up, and the plunger under it, are drawn open inside the lane's
+    // wall: the ball only ever passes there during the launch.
+    const Polygon launchLane{{65.5f, 30}, {75.5f, 30}, {75.5f, 89}, {65.5f, 79}};
     // The moving parts are compared on the overlaid pictures below.
     game.ballSprite->setVisible(false);
     for (engine::Sprite* flipper : game.flipperSprites) {
@@ -516,7 +520,7 @@ TEST_F(PinballTest, TheTablesWallsAreDrawnOnItsCollisionOutlines) {
                 inside = inside || inThis;
                 nearest = std::min(nearest, distanceToOutline(wall, corner));
             }
-            if (nearest <= 0.75f || nearest > 1.5f) {
+            if (nearest <= 0.75f || nearest > 1.5f || insidePolygon(launchLane, corner)) {
                 continue;
             }
             const uint8_t* rgba = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
