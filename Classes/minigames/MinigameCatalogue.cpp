@@ -16,6 +16,7 @@
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameMaze.h"
+#include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameTemple.h"
@@ -63,7 +64,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
-    {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
+    {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
