@@ -6,6 +6,12 @@
 namespace {
 constexpr float INK_WIDTH = 3;
 constexpr engine::Color4B INK{0, 0, 0, 255};
+
+// Fills the notch two flat line ends leave on the outside of a corner.
+void drawCorner(engine::Renderer& renderer, const engine::Affine& transform, engine::Point at) {
+    constexpr float HALF = INK_WIDTH / 2;
+    renderer.drawSolidRect(transform, {at.x - HALF, at.y - HALF, INK_WIDTH, INK_WIDTH}, INK);
+}
 } // namespace
 
 engine::RefPtr<WritingLine> WritingLine::create(MinigameWriting* owner) {
@@ -22,7 +28,10 @@ void WritingLine::draw(engine::Renderer& renderer, const engine::Affine& transfo
                               INK);
             return;
         }
-        renderer.drawLine(transform, from, writing.strokePoints[static_cast<size_t>(i)], INK_WIDTH,
-                          INK);
+        engine::Point corner = writing.strokePoints[static_cast<size_t>(i)];
+        renderer.drawLine(transform, from, corner, INK_WIDTH, INK);
+        if (i + 1 < writing.pointCount) {
+            drawCorner(renderer, transform, corner);
+        }
     }
 }
