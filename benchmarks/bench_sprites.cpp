@@ -1,6 +1,6 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -56,7 +56,7 @@ RefPtr<Node> makeScene(Texture* sheet, float rotation) {
 }
 
 void drawSprites(benchmark::State& state, float rotation) {
-    auto backend = SdlRenderBackend::createSoftware(frameWidth, frameHeight);
+    auto backend = SoftwareRenderBackend::create(frameWidth, frameHeight);
     Renderer renderer(*backend);
     RefPtr<Texture> sheet = makeSheet();
     RefPtr<Node> scene = makeScene(sheet, rotation);

@@ -7,8 +7,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 30;
-constexpr double kFramesPerSecond = 30;
+constexpr float FRAME_SECONDS = 1.0f / 30;
+constexpr double FRAMES_PER_SECOND = 30;
 constexpr Color4B kClearColour{0, 0, 0, 255};
 
 // Walks the tree in drawing order: children with z < 0, the node, the rest.
@@ -68,7 +68,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene, float fadeSeconds) {
     next_ = scene;
-    fadeFrames_ = static_cast<int>(std::lround(std::max(0.0, fadeSeconds * kFramesPerSecond)));
+    fadeFrames_ = static_cast<int>(std::lround(std::max(0.0, fadeSeconds * FRAMES_PER_SECOND)));
     fadeFrame_ = 0;
 }
 
@@ -98,7 +98,7 @@ void Director::updateRunningScene() {
     for (auto& node : scheduled) {
         // Skips nodes that an earlier update removed or unscheduled.
         if (node->isUpdateScheduled() && node->isRunning()) {
-            node->update(kFrameSeconds);
+            node->update(FRAME_SECONDS);
         }
     }
 }

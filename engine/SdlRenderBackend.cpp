@@ -1,7 +1,6 @@
 #include "SdlRenderBackend.h"
 
 #include "Platform.h"
-#include "SoftwareRenderBackend.h"
 
 #include <algorithm>
 #include <array>
@@ -144,10 +143,6 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
         return nullptr;
     }
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer));
-}
-
-std::unique_ptr<RenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
-    return SoftwareRenderBackend::create(width, height);
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)

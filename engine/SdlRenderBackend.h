@@ -16,9 +16,6 @@ class SdlRenderBackend : public RenderBackend {
 public:
     // Null (and one log line) when SDL cannot make a renderer for the window.
     static std::unique_ptr<SdlRenderBackend> createForWindow(SDL_Window* window);
-    // The headless runner's drawing: our own filler into pictures in memory,
-    // which gives the same pixels on every machine (SoftwareRenderBackend).
-    static std::unique_ptr<RenderBackend> createSoftware(int width, int height);
     ~SdlRenderBackend() override;
 
     int outputWidth() const override;

@@ -13,7 +13,7 @@ RefPtr<Sprite> Sprite::create() {
 }
 
 RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return createWithSpriteFrame(SpriteFrameCache::shared().spriteFrameByName(frameName));
+    return createWithSpriteFrame(SpriteFrameCache::shared().requiredSpriteFrame(frameName));
 }
 
 RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {

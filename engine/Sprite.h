@@ -10,7 +10,7 @@ namespace engine {
 
 // A textured rectangle. The default anchor is the centre. A sprite made from
 // a frame name that is not in the cache is empty: it has no size and draws
-// nothing.
+// nothing, and the cache logs the name the first time.
 class Sprite : public Node {
 public:
     static RefPtr<Sprite> create();

@@ -38,6 +38,14 @@ std::optional<Rect> parseRect(std::string text) {
     return rect;
 }
 
+// Logs `what` the first time it goes into `missing`.
+void noteMissing(std::set<std::string>& missing, const std::string& what,
+                 const std::string& message) {
+    if (missing.insert(what).second) {
+        Platform::log(LogPriority::Warning, "engine", message);
+    }
+}
+
 bool fitsPage(const Rect& rect, const Texture& page) {
     return rect.minX() >= 0 && rect.minY() >= 0 && rect.size.width >= 0 && rect.size.height >= 0 &&
            rect.maxX() <= static_cast<float>(page.width()) &&
@@ -118,8 +126,17 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return findOrNull(frames_, name);
 }
 
+SpriteFrame* SpriteFrameCache::requiredSpriteFrame(const std::string& name) {
+    SpriteFrame* frame = spriteFrameByName(name);
+    if (!frame) {
+        noteMissing(missing_, name, "no sprite frame '" + name + "'");
+    }
+    return frame;
+}
+
 void SpriteFrameCache::removeAll() {
     frames_.clear();
+    missing_.clear();
 }
 
 RefPtr<Animation> Animation::create(std::vector<RefPtr<SpriteFrame>> frames, float delayPerFrame) {
@@ -139,8 +156,23 @@ Animation* AnimationCache::animationByName(const std::string& name) const {
     return findOrNull(animations_, name);
 }
 
+SpriteFrame* AnimationCache::requiredFrame(const std::string& name, int index) {
+    Animation* animation = animationByName(name);
+    if (!animation) {
+        noteMissing(missing_, name, "no animation '" + name + "'");
+        return nullptr;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= animation->frames().size()) {
+        std::string frame = std::to_string(index);
+        noteMissing(missing_, name + " " + frame, "animation '" + name + "' has no frame " + frame);
+        return nullptr;
+    }
+    return animation->frames()[static_cast<size_t>(index)].get();
+}
+
 void AnimationCache::removeAll() {
     animations_.clear();
+    missing_.clear();
 }
 
 } // namespace engine

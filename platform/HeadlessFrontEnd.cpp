@@ -4,7 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudioDevice.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 
 #include <csignal>
 
@@ -23,7 +23,7 @@ int HeadlessFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent
     engine::Platform::setServices(std::make_unique<HeadlessPlatformServices>(
         options.dpi.value_or(HeadlessPlatformServices::DEFAULT_DENSITY)));
     WindowSize size = options.windowSize();
-    auto backend = engine::SdlRenderBackend::createSoftware(size.width, size.height);
+    auto backend = engine::SoftwareRenderBackend::create(size.width, size.height);
     if (!backend) {
         engine::Platform::log(engine::LogPriority::Error, "tumbletop",
                               "cannot make the off-screen renderer");

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test headless:
-# the unit and scenario suites, then the same suites under AddressSanitizer
+# Installs what is needed, checks the formatting, builds everything and runs
+# every test headless: the unit and scenario suites, then the same suites under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the bounded soak (sanitized), the
 # replay checks and, when clang is there, the fuzzers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+
+echo "== format (.clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 JOBS="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

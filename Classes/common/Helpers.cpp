@@ -20,7 +20,7 @@ framesNamed(const std::vector<std::string>& names) {
     std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
     frames.reserve(names.size());
     for (const std::string& name : names) {
-        frames.emplace_back(engine::SpriteFrameCache::shared().spriteFrameByName(name));
+        frames.emplace_back(engine::SpriteFrameCache::shared().requiredSpriteFrame(name));
     }
     return frames;
 }
@@ -159,8 +159,7 @@ engine::Animation* makeSingleFrameAnimation(const std::string& frame, const std:
 }
 
 void animateSprite(engine::Sprite* sprite, const std::string& name, int index) {
-    engine::Animation* animation = engine::AnimationCache::shared().animationByName(name);
-    sprite->setDisplayFrame(animation->frames()[static_cast<size_t>(index)].get());
+    sprite->setDisplayFrame(engine::AnimationCache::shared().requiredFrame(name, index));
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position, int z,

@@ -69,7 +69,8 @@ engine::RefPtr<engine::Animation> createSingleFrameAnimation(const std::string& 
 engine::Animation* makeAnimation(const std::string& prefix, int first, int last,
                                  const std::string& name);
 engine::Animation* makeSingleFrameAnimation(const std::string& frame, const std::string& name);
-// Shows frame `index` (from 0) of the cached animation `name`.
+// Shows frame `index` (from 0) of the cached animation `name`; an unknown
+// animation or frame is logged once and shows nothing.
 void animateSprite(engine::Sprite* sprite, const std::string& name, int index);
 // A sprite of the cached frame, added to `parent` at `z`. The anchor is the
 // bottom-left corner unless given, so `position` is where that corner stands.

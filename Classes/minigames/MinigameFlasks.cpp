@@ -83,7 +83,7 @@ void MinigameFlasks::setup() {
     engine::RefPtr<engine::Node> scene = engine::Node::create();
     addChild(scene);
     stage = scene.get();
-    mirrored = lrand48() % 2 == 1;
+    mirrored = randomInt(2) == 1;
     if (mirrored) {
         stage->setScaleX(-1);
         stage->setPosition(ScreenSizing::BOX_WIDTH, 0);

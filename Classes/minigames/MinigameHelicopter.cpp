@@ -50,10 +50,7 @@ engine::RefPtr<MinigameHelicopter> MinigameHelicopter::make() {
 
 // Setup places the heart inside the tunnel.
 bool MinigameHelicopter::add1Up() {
-    engine::RefPtr<engine::Sprite> heart = engine::Sprite::createWithSpriteFrameName("heli_1up");
-    heart->setAnchorPoint({0, 0});
-    addChild(heart);
-    oneUpSprite = heart.get();
+    oneUpSprite = addSprite(this, "heli_1up", {0, 0});
     oneUpByTouch = false;
     return true;
 }
@@ -76,23 +73,16 @@ void MinigameHelicopter::setup() {
                   slopes.floorUp[static_cast<size_t>(i)]);
     }
 
-    engine::RefPtr<engine::Sprite> heli =
-        engine::Sprite::createWithSpriteFrameName("heli_helicopter_frame1");
-    heli->setPosition(START_POSITION);
-    heli->setBlendMode(engine::BlendMode::Additive);
-    scrollNode->addChild(heli, 2);
-    helicopter = heli.get();
+    helicopter = addSprite(scrollNode, "heli_helicopter_frame1", START_POSITION, 2, {0.5f, 0.5f});
+    helicopter->setBlendMode(engine::BlendMode::Additive);
     heliPosition = START_POSITION;
     sinkSpeed = START_SINK_SPEED;
     sinkSpeedFloor = START_SINK_SPEED;
     rotorCounter = 0;
 
-    engine::RefPtr<engine::Sprite> hint = engine::Sprite::createWithSpriteFrameName("heli_cover");
-    hint->setAnchorPoint({0, 0});
-    hint->setFlipX(countdownOnLeft);
-    hint->setVisible(false);
-    addChild(hint);
-    cover = hint.get();
+    cover = addSprite(this, "heli_cover", {0, 0});
+    cover->setFlipX(countdownOnLeft);
+    cover->setVisible(false);
 }
 
 void MinigameHelicopter::advance() {
@@ -144,14 +134,14 @@ MinigameHelicopter::Slopes MinigameHelicopter::generateTunnel() {
     for (size_t i = 1; i < COLUMNS; ++i) {
         int ceiling = ceilingHeights[i - 1] + (ceilingUp ? SLOPE : -SLOPE);
         int floor = floorHeights[i - 1] + (floorUp ? SLOPE : -SLOPE);
-        long turn = lrand48() % 4;
+        int turn = randomInt(4);
         if (turn == 0) {
             ceilingUp = !ceilingUp;
         } else if (turn == 1) {
             floorUp = !floorUp;
         }
         int gap = ceiling - floor;
-        if (gap < NARROW_GAP || (gap <= WIDE_GAP && lrand48() % 6 > 3)) {
+        if (gap < NARROW_GAP || (gap <= WIDE_GAP && randomInt(6) > 3)) {
             ceilingUp = true;
             floorUp = false;
         }
@@ -198,13 +188,10 @@ void MinigameHelicopter::addColumn(int column, bool ceilingUp, bool floorUp) {
 
 void MinigameHelicopter::addTunnelSprite(const char* frame, engine::Point anchor,
                                          engine::Point position, float scaleX, float scaleY) {
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
+    engine::Sprite* sprite = addSprite(scrollNode, frame, position, 0, anchor);
     sprite->setScaleX(scaleX);
     sprite->setScaleY(scaleY);
-    scrollNode->addChild(sprite);
-    tunnelSprites.push_back(sprite.get());
+    tunnelSprites.push_back(sprite);
 }
 
 // The blade turns three times as fast while climbing.
@@ -212,7 +199,7 @@ void MinigameHelicopter::spinRotor() {
     rotorCounter += targets[0].held ? ROTOR_STEPS_PER_FRAME : 1;
     int frame = ROTOR_FRAMES[static_cast<size_t>(rotorCounter / ROTOR_STEPS_PER_FRAME) %
                              ROTOR_FRAMES.size()];
-    engine::SpriteFrame* picture = engine::SpriteFrameCache::shared().spriteFrameByName(
+    engine::SpriteFrame* picture = engine::SpriteFrameCache::shared().requiredSpriteFrame(
         "heli_helicopter_frame" + std::to_string(frame));
     if (picture) {
         helicopter->setTextureRect(picture->rect());
@@ -249,10 +236,8 @@ void MinigameHelicopter::leaveTrail() {
     if (frameCount % TRAIL_PERIOD != 0) {
         return;
     }
-    engine::RefPtr<engine::Sprite> dot = engine::Sprite::createWithSpriteFrameName("heli_dot");
-    dot->setPosition(helicopter->position().x, std::floor(heliPosition.y));
-    scrollNode->addChild(dot, 1);
-    trailDots.push_back(dot.get());
+    engine::Point at(helicopter->position().x, std::floor(heliPosition.y));
+    trailDots.push_back(addSprite(scrollNode, "heli_dot", at, 1, {0.5f, 0.5f}));
 }
 
 // Only the columns inside the box are drawn.

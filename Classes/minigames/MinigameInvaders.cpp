@@ -3,7 +3,6 @@
 #include "common/Helpers.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -25,8 +24,8 @@ constexpr float BULLET_SPEED = 5;
 constexpr float BULLET_TOP = 95;
 constexpr float HIT_REACH_X = 8;
 constexpr float HIT_REACH_Y = 10;
-// lrand48() % 10 giving this spares a neighbour of a struck invader.
-constexpr long NEIGHBOUR_SPARED = 9;
+// randomInt(10) giving this spares a neighbour of a struck invader.
+constexpr int NEIGHBOUR_SPARED = 9;
 
 constexpr float SWARM_START_X = 40.5f;
 constexpr float GRID_LEFT = 18.5f;
@@ -61,13 +60,11 @@ engine::RefPtr<MinigameInvaders> MinigameInvaders::make() {
 }
 
 bool MinigameInvaders::add1Up() {
-    oneUpColumn = static_cast<int>(lrand48() % COLUMNS);
-    oneUpRow = static_cast<int>(lrand48() % ROWS);
-    engine::RefPtr<engine::Sprite> heart =
-        engine::Sprite::createWithSpriteFrameName(HEART_FRAMES[static_cast<size_t>(oneUpRow)]);
-    heart->setVisible(false);
-    addChild(heart);
-    oneUpSprite = heart.get();
+    oneUpColumn = randomInt(COLUMNS);
+    oneUpRow = randomInt(ROWS);
+    oneUpSprite =
+        addSprite(this, HEART_FRAMES[static_cast<size_t>(oneUpRow)], {0, 0}, 0, {0.5f, 0.5f});
+    oneUpSprite->setVisible(false);
     oneUpByTouch = false;
     return true;
 }
@@ -76,32 +73,21 @@ void MinigameInvaders::setup() {
     targets[0] = FULL_CLICK_TARGET;
     direction = 1;
 
-    engine::RefPtr<engine::Sprite> background =
-        engine::Sprite::createWithSpriteFrameName("invaders_bg");
-    background->setAnchorPoint({0, 0});
-    background->setPosition(0, 0);
-    addChild(background, -1);
+    addSprite(this, "invaders_bg", {0, 0}, -1);
 
     makeAnimation("invaders_ship", 1, 2, SHIP_ANIMATION);
     makeAnimation("invaders_enemy", 1, 4, EXPLOSION_ANIMATION);
-    engine::RefPtr<engine::Sprite> shipSprite =
-        engine::Sprite::createWithSpriteFrameName("invaders_ship1");
-    shipSprite->setPosition(SHIP_START_X, SHIP_Y);
-    addChild(shipSprite);
-    ship = shipSprite.get();
+    ship = addSprite(this, "invaders_ship1", {SHIP_START_X, SHIP_Y}, 0, {0.5f, 0.5f});
 
     swarmX = SWARM_START_X;
     for (int row = 0; row < ROWS; ++row) {
         for (int column = 0; column < COLUMNS; ++column) {
             std::string frame = ROW_PREFIXES[static_cast<size_t>(row)] +
-                                toString<int>(static_cast<int>(lrand48() % INVADER_LOOKS) + 1);
-            engine::RefPtr<engine::Sprite> invader =
-                engine::Sprite::createWithSpriteFrameName(frame);
-            invader->setPosition(GRID_LEFT + CELL_SIZE * static_cast<float>(column),
-                                 GRID_TOP - CELL_SIZE * static_cast<float>(row));
-            addChild(invader);
+                                toString<int>(randomInt(INVADER_LOOKS) + 1);
+            engine::Point cellCentre(GRID_LEFT + CELL_SIZE * static_cast<float>(column),
+                                     GRID_TOP - CELL_SIZE * static_cast<float>(row));
             size_t cell = static_cast<size_t>(cellOf(column, row));
-            invaders[cell] = invader.get();
+            invaders[cell] = addSprite(this, frame.c_str(), cellCentre, 0, {0.5f, 0.5f});
             alive[cell] = true;
             explodeFrames[cell] = 0;
         }
@@ -136,12 +122,8 @@ void MinigameInvaders::holdTarget(int target, int x, int y) {
     if (framesSinceShot < SHOT_COOL_DOWN) {
         return;
     }
-    engine::RefPtr<engine::Sprite> bullet =
-        engine::Sprite::createWithSpriteFrameName("invaders_bullet");
-    bullet->setAnchorPoint({0, 0.5f});
-    bullet->setPosition(ship->position().x + BULLET_OFFSET_X, ship->position().y);
-    addChild(bullet);
-    bullets.push_back(bullet);
+    engine::Point muzzle(ship->position().x + BULLET_OFFSET_X, ship->position().y);
+    bullets.emplace_back(addSprite(this, "invaders_bullet", muzzle, 0, {0, 0.5f}));
     framesSinceShot = 0;
     playSfx("invaders_shoot", false);
 }
@@ -233,7 +215,7 @@ void MinigameInvaders::killWithNeighbours(int cell) {
     constexpr std::array<std::array<int, 2>, 4> LEFT_ABOVE_BELOW_RIGHT = {
         {{-1, 0}, {0, -1}, {0, 1}, {1, 0}}};
     for (const auto& [dColumn, dRow] : LEFT_ABOVE_BELOW_RIGHT) {
-        bool spared = lrand48() % 10 == NEIGHBOUR_SPARED;
+        bool spared = randomInt(10) == NEIGHBOUR_SPARED;
         if (!spared && insideGrid(column + dColumn, row + dRow)) {
             alive[static_cast<size_t>(cellOf(column + dColumn, row + dRow))] = false;
         }

@@ -126,12 +126,7 @@ void MinigameIsland::blockStream() {
 
 void MinigameIsland::addSplashDrop(engine::Point at) {
     float angle = randomFloat(0, TWO_PI);
-    Particle drop;
-    drop.sprite = addSprite(this, "island_particle1", at, 0, {0.5f, 0.5f});
-    drop.position = at;
-    drop.velocity = {std::cos(angle), std::sin(angle) + DROP_LIFT};
-    drop.age = 0;
-    particles.push_back(drop);
+    particles.spawn(this, "island_particle1", at, {std::cos(angle), std::sin(angle) + DROP_LIFT});
 }
 
 void MinigameIsland::letWaterRise() {
@@ -161,18 +156,10 @@ void MinigameIsland::advanceUmbrella() {
 }
 
 void MinigameIsland::advanceDrops() {
-    for (auto i = particles.size(); i-- > 0;) {
-        Particle& drop = particles[i];
-        drop.velocity.y -= DROP_GRAVITY;
-        drop.position += drop.velocity;
-        drop.sprite->setPosition(std::floor(drop.position.x), std::floor(drop.position.y));
-        ++drop.age;
-        if (drop.age / 2 >= DROP_FRAMES) {
-            drop.sprite->removeFromParent(true);
-            particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            animateSprite(drop.sprite, "island_particle", drop.age / 2);
-        }
+    particles.step(DROP_GRAVITY);
+    particles.removeIf([](const Particle& drop) { return drop.age / 2 >= DROP_FRAMES; });
+    for (Particle& drop : particles) {
+        animateSprite(drop.sprite, "island_particle", drop.age / 2);
     }
 }
 
@@ -184,11 +171,8 @@ void MinigameIsland::drown() {
     guySprite->setPosition(DROWNING_GUY_X, static_cast<float>(static_cast<int>(guyY)));
     succeeded = false;
     if (frameCount % BUBBLE_INTERVAL == 0 && guyY < waterLevel - BUBBLE_DEPTH) {
-        engine::RefPtr<engine::Sprite> bubble =
-            engine::Sprite::createWithSpriteFrameName("island_bubble");
-        bubble->setPosition(guySprite->position() + BUBBLE_FROM_GUY);
-        addChild(bubble, 0);
-        bubbles.push_back(bubble.get());
+        bubbles.push_back(addSprite(this, "island_bubble", guySprite->position() + BUBBLE_FROM_GUY,
+                                    0, {0.5f, 0.5f}));
     }
     advanceBubbles();
 }
@@ -196,7 +180,7 @@ void MinigameIsland::drown() {
 void MinigameIsland::advanceBubbles() {
     for (auto i = bubbles.size(); i-- > 0;) {
         engine::Sprite* bubble = bubbles[i];
-        auto wobble = static_cast<float>(lrand48() % 3 - 1);
+        auto wobble = static_cast<float>(randomInt(3) - 1);
         bubble->setPosition(bubble->position() + engine::Point{wobble, 1});
         if (bubble->position().y > waterLevel) {
             bubble->removeFromParent(true);

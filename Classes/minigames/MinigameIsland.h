@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "minigames/Minigame.h"
+#include "minigames/ParticleList.h"
 
 #include <vector>
 
@@ -10,15 +11,8 @@
 // unless the sea rises past 50 pixels, when the man goes under for good.
 class MinigameIsland : public Minigame {
 public:
-    // A splash drop thrown off the umbrella.
-    struct Particle {
-        engine::Sprite* sprite = nullptr;
-        // Exact; the sprite stands at its floor.
-        engine::Point position;
-        // Pixels per frame.
-        engine::Point velocity;
-        int age = 0;
-    };
+    // A splash drop thrown off the umbrella; its sprite stands on whole pixels.
+    using Particle = ParticleList::Particle;
 
     static engine::RefPtr<MinigameIsland> make();
 
@@ -33,7 +27,7 @@ public:
     float waterLevel = 20;
     float guyY = 45;
     std::vector<engine::Sprite*> bubbles;
-    std::vector<Particle> particles;
+    ParticleList particles{true};
     // 1 is wide open, 6 folded away.
     int umbrellaFrame = 6;
 

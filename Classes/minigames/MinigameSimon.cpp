@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -55,6 +54,14 @@ constexpr int SMOKE_PICTURES = 7;
 constexpr engine::Point BUBBLE_SOURCE{23, 25};
 constexpr int BUBBLE_Z = 0;
 constexpr float BUBBLE_TOP = 40;
+
+int lavaPicture(const ParticleList::Particle& drop) {
+    return std::max(drop.age / 2, 0);
+}
+
+int smokePicture(const ParticleList::Particle& puff) {
+    return std::max(puff.age / 4, 0);
+}
 } // namespace
 
 engine::RefPtr<MinigameSimon> MinigameSimon::make() {
@@ -148,10 +155,10 @@ void MinigameSimon::addScenes() {
 
 // Drawn without replacement, so no quarter comes twice.
 void MinigameSimon::chooseSequence() {
-    sequenceLength = static_cast<int>(lrand48() % 2) + 2;
+    sequenceLength = randomInt(2) + 2;
     std::vector<int> unused = {0, 1, 2, 3};
     for (int i = 0; i < sequenceLength; ++i) {
-        auto k = static_cast<std::ptrdiff_t>(lrand48() % static_cast<long>(unused.size()));
+        auto k = static_cast<std::ptrdiff_t>(randomInt(static_cast<int>(unused.size())));
         sequence[static_cast<size_t>(i)] = unused[static_cast<size_t>(k)];
         unused.erase(unused.begin() + k);
     }
@@ -179,74 +186,51 @@ void MinigameSimon::advanceVolcanoParticles() {
     float k = std::sin(0.04f * static_cast<float>(frameCount)) * 0.3f + 0.7f;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (randomFloat(0, 1) < k) {
-            Particle drop = makeParticle("simon_lava1", LAVA_SOURCE, LAVA_BEHIND_Z);
-            drop.velocity.x = randomFloat(-1, 1);
-            drop.velocity.y = randomFloat(3, 4);
-            drop.age = static_cast<int>(lrand48() % 5) - 8;
-            lavaParticles.push_back(drop);
+            engine::Point velocity{randomFloat(-1, 1), randomFloat(3, 4)};
+            Particle& drop =
+                lavaParticles.spawn(this, "simon_lava1", LAVA_SOURCE, velocity, LAVA_BEHIND_Z);
+            drop.age = randomInt(5) - 8;
         }
     }
-    for (size_t i = lavaParticles.size(); i-- > 0;) {
-        Particle& drop = lavaParticles[i];
-        drop.velocity.y -= lerp(0.5f, 0.3f, k);
-        drop.position += drop.velocity;
-        if (drop.position.y < LAVA_FLOOR) {
-            removeParticle(lavaParticles, i);
-            continue;
+    lavaParticles.step(lerp(0.5f, 0.3f, k));
+    lavaParticles.removeIf([](const Particle& drop) {
+        return drop.position.y < LAVA_FLOOR || lavaPicture(drop) >= LAVA_PICTURES;
+    });
+    // Newest first, so drops that turn in the same frame keep their drawing order.
+    for (auto drop = lavaParticles.particles().rbegin(); drop != lavaParticles.particles().rend();
+         ++drop) {
+        if (drop->velocity.y < 0 && drop->sprite->zOrder() == LAVA_BEHIND_Z) {
+            drop->sprite->setZOrder(LAVA_IN_FRONT_Z);
         }
-        drop.sprite->setPosition(drop.position);
-        if (drop.velocity.y < 0 && drop.sprite->zOrder() == LAVA_BEHIND_Z) {
-            drop.sprite->setZOrder(LAVA_IN_FRONT_Z);
-        }
-        ++drop.age;
-        int picture = std::max(drop.age / 2, 0);
-        if (picture >= LAVA_PICTURES) {
-            removeParticle(lavaParticles, i);
-            continue;
-        }
-        animateSprite(drop.sprite, "simon_lava", picture);
+        animateSprite(drop->sprite, "simon_lava", lavaPicture(*drop));
     }
 }
 
 // The engine puffs for most of each second and pauses briefly.
 void MinigameSimon::advanceTrainParticles() {
-    if (lrand48() % 3 == 0 && frameCount % 30 <= 26) {
-        Particle puff = makeParticle("simon_smoke1", SMOKE_SOURCE, SMOKE_Z);
-        puff.velocity.x = randomFloat(0.2f, 0.4f);
-        puff.velocity.y = randomFloat(0.5f, 0.75f);
-        puff.age = static_cast<int>(lrand48() % 5) - 8;
-        smokeParticles.push_back(puff);
+    if (randomInt(3) == 0 && frameCount % 30 <= 26) {
+        engine::Point velocity{randomFloat(0.2f, 0.4f), randomFloat(0.5f, 0.75f)};
+        Particle& puff =
+            smokeParticles.spawn(this, "simon_smoke1", SMOKE_SOURCE, velocity, SMOKE_Z);
+        puff.age = randomInt(5) - 8;
     }
-    for (size_t i = smokeParticles.size(); i-- > 0;) {
-        Particle& puff = smokeParticles[i];
-        puff.position += puff.velocity;
-        puff.sprite->setPosition(puff.position);
-        ++puff.age;
-        int picture = std::max(puff.age / 4, 0);
-        if (picture >= SMOKE_PICTURES) {
-            removeParticle(smokeParticles, i);
-            continue;
-        }
-        animateSprite(puff.sprite, "simon_smoke", picture);
+    smokeParticles.step();
+    smokeParticles.removeIf(
+        [](const Particle& puff) { return smokePicture(puff) >= SMOKE_PICTURES; });
+    for (Particle& puff : smokeParticles) {
+        animateSprite(puff.sprite, "simon_smoke", smokePicture(puff));
     }
 }
 
 void MinigameSimon::advanceWhaleParticles() {
     if (--bubbleTimer <= 0) {
-        bubbleTimer = static_cast<int>(lrand48() % 3) + 10;
+        bubbleTimer = randomInt(3) + 10;
         const char* frame = randomFloat(0, 1) > 0.5f ? "simon_bubble1" : "simon_bubble2";
-        Particle bubble = makeParticle(frame, BUBBLE_SOURCE, BUBBLE_Z);
-        bubble.velocity = {randomFloat(-0.1f, 0.1f), 0.5f};
-        bubbleParticles.push_back(bubble);
+        bubbleParticles.spawn(this, frame, BUBBLE_SOURCE, {randomFloat(-0.1f, 0.1f), 0.5f},
+                              BUBBLE_Z);
     }
-    for (size_t i = bubbleParticles.size(); i-- > 0;) {
-        Particle& bubble = bubbleParticles[i];
-        bubble.position += bubble.velocity;
-        bubble.sprite->setPosition(bubble.position);
-        if (bubble.position.y > BUBBLE_TOP) {
-            removeParticle(bubbleParticles, i);
-        }
-    }
+    bubbleParticles.step();
+    bubbleParticles.removeIf([](const Particle& bubble) { return bubble.position.y > BUBBLE_TOP; });
 }
 
 void MinigameSimon::advanceSequenceDisplay() {
@@ -317,17 +301,4 @@ int MinigameSimon::showingEnds() const {
 void MinigameSimon::startFlash(int quarter) {
     flashing[static_cast<size_t>(quarter)] = true;
     flashCounters[static_cast<size_t>(quarter)] = 0;
-}
-
-MinigameSimon::Particle MinigameSimon::makeParticle(const char* frame, engine::Point position,
-                                                    int z) {
-    Particle particle;
-    particle.sprite = addSprite(this, frame, position, z, {0.5f, 0.5f});
-    particle.position = position;
-    return particle;
-}
-
-void MinigameSimon::removeParticle(std::vector<Particle>& particles, size_t index) {
-    particles[index].sprite->removeFromParent(true);
-    particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -3,6 +3,7 @@
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "minigames/Minigame.h"
+#include "minigames/ParticleList.h"
 
 #include <array>
 #include <vector>
@@ -14,14 +15,9 @@ public:
     static constexpr int QUARTERS = 4;
     static constexpr int MAX_SEQUENCE = 3;
 
-    struct Particle {
-        engine::Sprite* sprite = nullptr;
-        engine::Point position;
-        // Pixels per frame.
-        engine::Point velocity;
-        // Frames; starts negative for a particle that holds its first picture a while.
-        int age = 0;
-    };
+    // Lava, smoke and bubbles; a particle's age starts negative when it holds
+    // its first picture a while.
+    using Particle = ParticleList::Particle;
 
     static engine::RefPtr<MinigameSimon> make();
 
@@ -36,9 +32,9 @@ public:
     engine::Sprite* volcanoSprite = nullptr;
     engine::Sprite* bridgeSprite = nullptr;
     engine::Sprite* trainSprite = nullptr;
-    std::vector<Particle> lavaParticles;
-    std::vector<Particle> smokeParticles;
-    std::vector<Particle> bubbleParticles;
+    ParticleList lavaParticles;
+    ParticleList smokeParticles;
+    ParticleList bubbleParticles;
     int bubbleTimer = 0;
     int sequenceLength = 2;
     std::array<int, MAX_SEQUENCE> sequence{};
@@ -64,6 +60,4 @@ private:
     // The last frame on which the sequence is still being shown.
     int showingEnds() const;
     void startFlash(int quarter);
-    Particle makeParticle(const char* frame, engine::Point position, int z);
-    void removeParticle(std::vector<Particle>& particles, size_t index);
 };

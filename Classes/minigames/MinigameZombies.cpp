@@ -3,7 +3,6 @@
 #include "common/Helpers.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 constexpr engine::Point UFO_POSITION{16, 62};
@@ -41,7 +40,7 @@ engine::RefPtr<MinigameZombies> MinigameZombies::make() {
 
 bool MinigameZombies::add1Up() {
     oneUpSprite = addSprite(this, "zombies_1up", {10, HEART_TOP});
-    oneUpX = lrand48() % 2 == 0 ? 10 : 20;
+    oneUpX = randomInt(2) == 0 ? 10 : 20;
     return true;
 }
 
@@ -64,7 +63,7 @@ void MinigameZombies::setup() {
 
     for (size_t i = 0; i < zombies.size(); ++i) {
         Zombie& zombie = zombies[i];
-        zombie.x = static_cast<float>(lrand48() % ZOMBIE_X_SPREAD) + FIRST_ZOMBIE_X +
+        zombie.x = static_cast<float>(randomInt(ZOMBIE_X_SPREAD)) + FIRST_ZOMBIE_X +
                    ZOMBIE_SPACING * static_cast<float>(i);
         zombie.sprite = addSprite(this, "zombies_zombie_normal1", {zombie.x, GROUND_Y});
         zombie.dead = false;

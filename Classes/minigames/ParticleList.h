@@ -51,6 +51,10 @@ public:
 
     std::vector<Particle>& particles() { return particles_; }
     const std::vector<Particle>& particles() const { return particles_; }
+    auto begin() { return particles_.begin(); }
+    auto end() { return particles_.end(); }
+    auto begin() const { return particles_.begin(); }
+    auto end() const { return particles_.end(); }
     size_t size() const { return particles_.size(); }
     bool empty() const { return particles_.empty(); }
 

@@ -6,7 +6,6 @@
 #include "engine/Platform.h"
 #include "play/PauseMenu.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,22 +53,22 @@ void IPadMeleeMultiGame::initParty() {
 }
 
 // Half the view scale fits only screens 768 points wide; elsewhere the area
-// shrinks to the largest scale that fits. Either way it is centred.
+// shrinks to the largest whole number of screen pixels per design pixel that
+// fits, so the pixel art stays crisp. Either way it is centred.
 float IPadMeleeMultiGame::areaScale() {
     engine::Size window = engine::Director::shared().winSize();
     float half = ScreenSizing::viewScaleFactor() / 2;
     if (AREA_WIDTH * half <= window.width && AREA_HEIGHT * half <= window.height) {
         return half;
     }
-    return std::min(window.width / AREA_WIDTH, window.height / AREA_HEIGHT);
+    return ScreenSizing::wholePixelScaleToFit({AREA_WIDTH, AREA_HEIGHT});
 }
 
 void IPadMeleeMultiGame::placeArea() {
-    engine::Size window = engine::Director::shared().winSize();
     float scale = areaScale();
     setScale(scale);
     setAnchorPoint({0, 0});
-    setPosition((window.width - AREA_WIDTH * scale) / 2, (window.height - AREA_HEIGHT * scale) / 2);
+    setPosition(ScreenSizing::centredInWindow({AREA_WIDTH, AREA_HEIGHT}, scale));
 }
 
 engine::Point IPadMeleeMultiGame::partyBoxPosition(int box) {
@@ -98,12 +97,11 @@ void IPadMeleeMultiGame::initGames() {
 void IPadMeleeMultiGame::initInterface() {
     timeText = addEmptyText(TIME_AT);
     timeText->useLargeFont();
-    refill(timeText, "00:00", false);
+    timeText->show("00:00");
 
     heartText = addEmptyText(HEARTS_AT);
     heartText->useLargeFont();
-    refill(heartText, "^10", false);
-    heartText->rightAlign();
+    heartText->show("^10", Text::Alignment::right);
 
     pauseButton = addPauseButton(PAUSE_BUTTON_AT);
 }
@@ -183,7 +181,6 @@ void IPadMeleeMultiGame::update(float dt) {
 
 void IPadMeleeMultiGame::refreshDisplays() {
     paintHeartColours(heartText);
-    refill(heartText, "^" + toString<int>(hearts), false);
-    heartText->rightAlign();
-    refill(timeText, timeString(), false);
+    heartText->show("^" + toString<int>(hearts), Text::Alignment::right);
+    timeText->show(timeString());
 }

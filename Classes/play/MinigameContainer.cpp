@@ -121,7 +121,7 @@ void MinigameContainer::setMinigame(Minigame* m) {
         minigame->removeFromParent(true);
     }
     if (offscreenTexture) {
-        offscreenTexture->removeFromParent(true);
+        offscreenTexture->removeFromParent(false);
     }
     removeLifeLostAnimation();
 
@@ -135,10 +135,8 @@ void MinigameContainer::setMinigame(Minigame* m) {
         return;
     }
     if (m->drawsOffscreen) {
-        engine::RefPtr<engine::RenderTexture> texture =
-            engine::RenderTexture::create(WIDTH, HEIGHT);
-        texture->sprite()->setAnchorPoint({0, 1});
-        offscreenTexture = addOwnedChild(this, texture, MINIGAME_Z);
+        offscreenTexture = keptOffscreenTexture();
+        addChild(offscreenTexture, MINIGAME_Z);
         offscreenTexture->addChild(m);
         m->setVisible(false);
         displayedNode = offscreenTexture;
@@ -147,6 +145,14 @@ void MinigameContainer::setMinigame(Minigame* m) {
         displayedNode = m;
     }
     displayedNode->setVisible(false);
+}
+
+engine::RenderTexture* MinigameContainer::keptOffscreenTexture() {
+    if (!keptOffscreenTexture_) {
+        keptOffscreenTexture_ = engine::RenderTexture::create(WIDTH, HEIGHT);
+        keptOffscreenTexture_->sprite()->setAnchorPoint({0, 1});
+    }
+    return keptOffscreenTexture_.get();
 }
 
 void MinigameContainer::paintMinigame() {
@@ -253,8 +259,7 @@ void MinigameContainer::advanceCountdown() {
     cornerBox->setVisible(true);
     int seconds =
         limit((Minigame::TIME_LIMIT - minigame->frameCount) / FRAMES_PER_COUNTDOWN_DIGIT, 0, 9);
-    countdownText->clear();
-    countdownText->addText(toString<int>(seconds), true, 0, 0);
+    countdownText->show(toString<int>(seconds), Text::Alignment::centred);
 }
 
 void MinigameContainer::advanceInstructions() {

@@ -86,4 +86,9 @@ private:
     void reportFailure();
     void removeLifeLostAnimation();
     void removeInstructions();
+    // The one off-screen target of every minigame the box draws that way.
+    engine::RenderTexture* keptOffscreenTexture();
+
+    // Out of the tree while the box's minigame draws itself.
+    engine::RefPtr<engine::RenderTexture> keptOffscreenTexture_;
 };

@@ -340,11 +340,6 @@ Text* MultiGame::addEmptyText(engine::Point at) {
     return text.get();
 }
 
-void MultiGame::refill(Text* text, const std::string& words, bool centred) {
-    text->clear();
-    text->addText(words, centred, 0, 0);
-}
-
 engine::Point MultiGame::windowCentre() const {
     engine::Size window = engine::Director::shared().winSize();
     return {window.width / (2 * scaleX()), window.height / (2 * scaleY())};

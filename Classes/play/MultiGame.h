@@ -133,8 +133,6 @@ protected:
     // Sets up `box` empty and cooled down, its container at `position` turned by `rotation`.
     void addBox(int box, engine::Point position, bool countdownOnLeft, int rotation = 0);
     Text* addEmptyText(engine::Point at);
-    // Replaces what the text shows by one line of `words`.
-    static void refill(Text* text, const std::string& words, bool centred);
     // The centre of the window in layer units, whatever the layer's scale.
     engine::Point windowCentre() const;
     // How far the "tap to start" words stand off their rest, by the frame clock.

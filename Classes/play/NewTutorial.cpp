@@ -131,9 +131,10 @@ void NewTutorial::touchesBeganAfterBanner(const std::vector<engine::Touch*>& tou
 }
 
 void NewTutorial::update(float dt) {
-    bool bannerRunning = stageHeader != nullptr;
     MultiGame::update(dt);
-    if (bannerRunning) {
+    // The frame on which the banner ends is the first of the wait for a
+    // tap, and counts on the frame clock like every later one.
+    if (stageHeader) {
         return;
     }
     if (!started) {

@@ -88,12 +88,11 @@ void OnePlayerMultiGame::initInterface() {
 
     clockText = addEmptyText({half - CLOCK_LEFT_OF_CENTRE, s});
     clockText->useLargeFont();
-    refill(clockText, "00:00", false);
+    clockText->show("00:00");
 
     livesText = addEmptyText({half + LIVES_RIGHT_OF_CENTRE, s});
     livesText->useLargeFont();
-    refill(livesText, "^" + toString<int>(lives), false);
-    livesText->rightAlign();
+    livesText->show("^" + toString<int>(lives), Text::Alignment::right);
 
     engine::RefPtr<engine::LayerColor> panel =
         engine::LayerColor::create({0, 0, 0, PANEL_OPACITY}, PANEL_WIDTH, PANEL_HEIGHT);
@@ -194,9 +193,10 @@ int OnePlayerMultiGame::scoreboardY() const {
 }
 
 void OnePlayerMultiGame::update(float dt) {
-    bool bannerRunning = stageHeader != nullptr;
     MultiGame::update(dt);
-    if (bannerRunning) {
+    // The frame on which the banner ends is the first of the wait for a
+    // tap, and counts on the frame clock like every later one.
+    if (stageHeader) {
         return;
     }
     if (!started) {
@@ -212,7 +212,7 @@ void OnePlayerMultiGame::update(float dt) {
     }
     advanceLivesDisplay();
     advanceAnnouncements();
-    refill(clockText, timeString(), false);
+    clockText->show(timeString());
     raiseRecord();
     advanceFlyingHearts();
 }
@@ -224,8 +224,7 @@ void OnePlayerMultiGame::advanceLivesDisplay() {
     FlashColours colours = livesColours(livesFlashTimer, livesFlashGain);
     livesText->colour = colours.colour;
     livesText->shadowColour = colours.shadow;
-    refill(livesText, "^" + toString<int>(lives), false);
-    livesText->rightAlign();
+    livesText->show("^" + toString<int>(lives), Text::Alignment::right);
     livesText->setPosition(livesText->position().x,
                            clockText->position().y + static_cast<float>(livesBounce));
     livesBounce = slide(livesBounce, 0, 1);
@@ -267,7 +266,7 @@ void OnePlayerMultiGame::announce(const std::string& words, engine::Color3B colo
     announcementText->colour = colour;
     announcementText->shadowColour = shadow;
     announcementText->hasShadow = true;
-    refill(announcementText, words, true);
+    announcementText->show(words, Text::Alignment::centred);
     announcementPanel->setVisible(true);
     announcementTimer = ANNOUNCEMENT_FRAMES;
 }

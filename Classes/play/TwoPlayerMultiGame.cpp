@@ -66,7 +66,7 @@ void TwoPlayerMultiGame::initInterface() {
 
     for (int player = 0; player < PLAYERS; ++player) {
         Text* tap = addEmptyText(tapTextRest(player));
-        refill(tap, "tap to start", true);
+        tap->show("tap to start", Text::Alignment::centred);
         tap->setRotation(player == 0 ? UPRIGHT : UPSIDE_DOWN);
         tapTexts[static_cast<size_t>(player)] = tap;
     }
@@ -79,10 +79,10 @@ void TwoPlayerMultiGame::initInterface() {
 void TwoPlayerMultiGame::addPlayerTexts(int player, engine::Point timeAt, engine::Point heartsAt,
                                         float rotation) {
     Text* time = addEmptyText(timeAt);
-    refill(time, "00:00", false);
+    time->show("00:00");
     time->setRotation(rotation);
     Text* heartsText = addEmptyText(heartsAt);
-    refill(heartsText, "^ 10", false);
+    heartsText->show("^ 10");
     heartsText->setRotation(rotation);
     timeTexts[static_cast<size_t>(player)] = time;
     heartTexts[static_cast<size_t>(player)] = heartsText;
@@ -190,9 +190,9 @@ void TwoPlayerMultiGame::refreshDisplays() {
     std::string time = timeString();
     std::string heartsWords = "^ " + toString<int>(hearts);
     for (int player = 0; player < PLAYERS; ++player) {
-        refill(timeTexts[static_cast<size_t>(player)], time, false);
+        timeTexts[static_cast<size_t>(player)]->show(time);
         Text* heartsText = heartTexts[static_cast<size_t>(player)];
         paintHeartColours(heartsText);
-        refill(heartsText, heartsWords, false);
+        heartsText->show(heartsWords);
     }
 }

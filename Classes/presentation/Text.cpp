@@ -52,7 +52,25 @@ engine::SpriteFrame* Text::spriteFrameForCharacter(char c) const {
     return engine::SpriteFrameCache::shared().spriteFrameByName(fontName + "_" + frameSuffix(c));
 }
 
+void Text::show(const std::string& words, Alignment alignment) {
+    ShownLine line = lineFor(words, alignment);
+    if (shown_ == line) {
+        return;
+    }
+    clear();
+    addText(words, alignment == Alignment::centred, 0, 0);
+    if (alignment == Alignment::right) {
+        rightAlign();
+    }
+    shown_ = line;
+}
+
+Text::ShownLine Text::lineFor(const std::string& words, Alignment alignment) const {
+    return {words, alignment, fontName, colour, shadowColour, hasShadow, letterSpacing};
+}
+
 void Text::addText(const std::string& text, bool centred, int x, int y) {
+    shown_.reset();
     std::vector<engine::Sprite*> added;
     for (char c : text) {
         engine::SpriteFrame* frame = spriteFrameForCharacter(c);
@@ -117,16 +135,19 @@ void Text::useLargeFont() {
 }
 
 void Text::rightAlign() {
+    shown_.reset();
     shiftLeft(glyphs, penX);
 }
 
 void Text::setOpacity(int opacity) {
+    shown_.reset();
     for (engine::Sprite* sprite : glyphs) {
         sprite->setOpacity(static_cast<uint8_t>(opacity & 0xff));
     }
 }
 
 void Text::clear() {
+    shown_.reset();
     while (!glyphs.empty()) {
         engine::Sprite* newest = glyphs.back();
         glyphs.pop_back();
@@ -136,6 +157,7 @@ void Text::clear() {
 }
 
 void Text::advanceBounce() {
+    shown_.reset();
     for (BounceInfo& bounce : bounces) {
         if (lrand48() % BOUNCE_CHANCE == 0) {
             bounce.speed = BOUNCE_KICK;

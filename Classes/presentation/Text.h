@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,15 @@ public:
         float speed = 0;
     };
 
+    enum class Alignment { left, centred, right };
+
     static engine::RefPtr<Text> text();
     ~Text() override;
+
+    // Replaces what the text shows by one line of `words` from x = 0 (ending
+    // there when right-aligned). Nothing happens when it already shows
+    // these words in the same font, colours and alignment.
+    void show(const std::string& words, Alignment alignment = Alignment::left);
 
     // Adds the characters from pen x on baseline y; centred shifts this
     // call's glyphs left by half their width.
@@ -49,8 +57,24 @@ public:
     std::vector<BounceInfo> bounces;
 
 private:
+    // What show() last put up, with everything that decides its look.
+    struct ShownLine {
+        std::string words;
+        Alignment alignment;
+        std::string fontName;
+        engine::Color3B colour;
+        engine::Color3B shadowColour;
+        bool hasShadow;
+        int letterSpacing;
+        bool operator==(const ShownLine&) const = default;
+    };
+
     Text() = default;
+    ShownLine lineFor(const std::string& words, Alignment alignment) const;
     engine::Sprite* addGlyphSprite(engine::SpriteFrame* frame, engine::Point position,
                                    engine::Color3B tint, int z);
     void shiftLeft(const std::vector<engine::Sprite*>& sprites, int distance);
+
+    // Forgotten by any other change of the glyphs.
+    std::optional<ShownLine> shown_;
 };

@@ -1,6 +1,6 @@
 #include "engine/Director.h"
 #include "engine/RenderTexture.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ protected:
     void TearDown() override { Director::shared().setBackend(nullptr, Size(480, 800)); }
 
     void useScreen(Size points) {
-        Director::shared().setBackend(SdlRenderBackend::createSoftware(screenPixels, screenPixels),
+        Director::shared().setBackend(SoftwareRenderBackend::create(screenPixels, screenPixels),
                                       points);
     }
     Renderer& renderer() { return *Director::shared().renderer(); }

@@ -1,6 +1,7 @@
 #include "CountingRenderBackend.h"
 #include "engine/Renderer.h"
 #include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 #include "engine/Texture.h"
 
 #include <array>
@@ -132,7 +133,7 @@ protected:
         return {pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
     }
 
-    std::unique_ptr<RenderBackend> backend = SdlRenderBackend::createSoftware(size, size);
+    std::unique_ptr<RenderBackend> backend = SoftwareRenderBackend::create(size, size);
     Renderer renderer{*backend};
     std::vector<uint8_t> pixels;
 };

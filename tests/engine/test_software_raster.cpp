@@ -1,5 +1,5 @@
 #include "engine/Renderer.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -117,7 +117,7 @@ protected:
         return sprite;
     }
 
-    std::unique_ptr<RenderBackend> backend = SdlRenderBackend::createSoftware(size, size);
+    std::unique_ptr<RenderBackend> backend = SoftwareRenderBackend::create(size, size);
     Renderer renderer{*backend};
     RefPtr<Texture> page = makePage();
     std::vector<uint8_t> pixels;

@@ -10,11 +10,11 @@ using namespace engine;
 
 namespace {
 
-constexpr int kOutput = 100;
+constexpr int OUTPUT_SIZE = 100;
 
 class DrawingTest : public testing::Test {
 protected:
-    DrawingTest() : renderer(backend) { renderer.setViewport({kOutput, kOutput}, 1); }
+    DrawingTest() : renderer(backend) { renderer.setViewport({OUTPUT_SIZE, OUTPUT_SIZE}, 1); }
 
     void drawOneFrame(Node& node) {
         renderer.beginFrame({0, 0, 0, 255});
@@ -32,7 +32,7 @@ protected:
             [&](const Vertex& a, const Vertex& b) { return score(a) < score(b); });
     }
 
-    CountingRenderBackend backend{kOutput, kOutput};
+    CountingRenderBackend backend{OUTPUT_SIZE, OUTPUT_SIZE};
     Renderer renderer;
     RefPtr<Texture> page = Texture::createWithPixels(8, 4, nullptr);
 };
@@ -63,7 +63,7 @@ TEST_P(SpriteFlip, DrawsTwoTrianglesSampledFromItsTextureRect) {
     const Vertex& bottomLeft = corner(false, false);
     // Centred on (10, 20) with a 2 x 3 rect; output rows run downwards.
     EXPECT_FLOAT_EQ(bottomLeft.x, 9);
-    EXPECT_FLOAT_EQ(bottomLeft.y, kOutput - 18.5f);
+    EXPECT_FLOAT_EQ(bottomLeft.y, OUTPUT_SIZE - 18.5f);
     EXPECT_FLOAT_EQ(bottomLeft.u, c.bottomLeftU);
     EXPECT_FLOAT_EQ(bottomLeft.v, c.bottomLeftV);
     const Vertex& topRight = corner(true, true);
@@ -108,7 +108,7 @@ TEST_F(DrawingTest, TextureUploadsOncePerBackendAndAgainWhenItsFilterChanges) {
     EXPECT_EQ(backend.texturesCreated, 2);
     EXPECT_TRUE(backend.lastTextureNearest);
 
-    CountingRenderBackend other(kOutput, kOutput);
+    CountingRenderBackend other(OUTPUT_SIZE, OUTPUT_SIZE);
     Renderer otherRenderer(other);
     otherRenderer.beginFrame({});
     sprite->visit(otherRenderer, Affine::identity());
@@ -136,5 +136,5 @@ TEST_F(DrawingTest, LayerColorFillsItsContentSize) {
     EXPECT_EQ(backend.geometry[0].vertices[0].colour, (Color4B{10, 20, 30, 40}));
     EXPECT_FLOAT_EQ(corner(false, false).x, 5);
     EXPECT_FLOAT_EQ(corner(true, true).x, 55);
-    EXPECT_FLOAT_EQ(corner(true, true).y, kOutput - 30);
+    EXPECT_FLOAT_EQ(corner(true, true).y, OUTPUT_SIZE - 30);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <unistd.h>
 
 using namespace engine;
@@ -21,8 +22,8 @@ Color4B pagePixel(int x, int y) {
     return {static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 60), 7, 200};
 }
 
-constexpr int kPageWidth = 8;
-constexpr int kPageHeight = 4;
+constexpr int PAGE_WIDTH = 8;
+constexpr int PAGE_HEIGHT = 4;
 
 std::string sheetText(const std::string& frameEntries, const std::string& metadata) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
@@ -61,12 +62,12 @@ protected:
     }
 
     void writePage(const std::string& name) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPageWidth, kPageHeight, 32,
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, PAGE_WIDTH, PAGE_HEIGHT, 32,
                                                               SDL_PIXELFORMAT_ABGR8888);
         ASSERT_NE(surface, nullptr);
-        for (int y = 0; y < kPageHeight; ++y) {
+        for (int y = 0; y < PAGE_HEIGHT; ++y) {
             auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
-            for (int x = 0; x < kPageWidth; ++x) {
+            for (int x = 0; x < PAGE_WIDTH; ++x) {
                 Color4B c = pagePixel(x, y);
                 uint8_t bytes[] = {c.r, c.g, c.b, c.a};
                 std::copy(bytes, bytes + 4, row + x * 4);
@@ -94,9 +95,9 @@ TEST_F(SpriteSheet, LoadsEveryFrameCutFromItsRgbaPage) {
     EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("hero")->texture(), coin->texture());
 
     const Texture& page = *coin->texture();
-    ASSERT_EQ(page.width(), kPageWidth);
-    ASSERT_EQ(page.height(), kPageHeight);
-    size_t offset = (1 * kPageWidth + 4) * 4;
+    ASSERT_EQ(page.width(), PAGE_WIDTH);
+    ASSERT_EQ(page.height(), PAGE_HEIGHT);
+    size_t offset = (1 * PAGE_WIDTH + 4) * 4;
     Color4B expected = pagePixel(4, 1);
     EXPECT_EQ((Color4B{page.pixels()[offset], page.pixels()[offset + 1], page.pixels()[offset + 2],
                        page.pixels()[offset + 3]}),
@@ -104,8 +105,13 @@ TEST_F(SpriteSheet, LoadsEveryFrameCutFromItsRgbaPage) {
 }
 
 TEST_F(SpriteSheet, AMissingFrameIsNullAndItsSpriteIsEmptyAndDrawsNothing) {
+    LogRecorder log;
     EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("ghost"), nullptr);
+    EXPECT_TRUE(log.lines.empty()) << "a plain lookup may miss quietly";
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("ghost");
+    Sprite::createWithSpriteFrameName("ghost");
+    EXPECT_EQ(log.lines, std::vector<std::string>{"[engine] no sprite frame 'ghost'"});
+    EXPECT_EQ(SpriteFrameCache::shared().missingFrameNames(), std::set<std::string>{"ghost"});
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->contentSize(), (Size{0, 0}));
 
@@ -160,6 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSheetCase{"frame_outside_page", kOutsidePage.c_str(), true, "sheet.plist"},
                     BadSheetCase{"missing_page", kNoPage.c_str(), false, "absent.png"}),
     [](const testing::TestParamInfo<BadSheetCase>& info) { return info.param.what; });
+
+TEST_F(SpriteSheet, EmptyingTheCacheForgetsTheMissingNames) {
+    LogRecorder log;
+    SpriteFrameCache::shared().requiredSpriteFrame("ghost");
+    SpriteFrameCache::shared().removeAll();
+    EXPECT_TRUE(SpriteFrameCache::shared().missingFrameNames().empty());
+    SpriteFrameCache::shared().requiredSpriteFrame("ghost");
+    EXPECT_EQ(log.lines.size(), 2u);
+}
 
 TEST(AnimationCache, AddingUnderATakenNameReplacesTheEarlierAnimation) {
     RefPtr<Texture> texture = Texture::createWithPixels(2, 2, nullptr);

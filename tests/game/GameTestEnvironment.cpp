@@ -4,7 +4,7 @@
 #include "common/SavedData.h"
 #include "common/ScreenSizing.h"
 #include "engine/Audio.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 #include "engine/SpriteFrameCache.h"
 
 #include <SDL_image.h>
@@ -59,7 +59,7 @@ GameTestEnvironment::GameTestEnvironment(GameTestOptions options)
     engine::Audio::shared().setDevice(std::move(audio));
 
     engine::Director& director = engine::Director::shared();
-    director.setBackend(engine::SdlRenderBackend::createSoftware(options.width, options.height),
+    director.setBackend(engine::SoftwareRenderBackend::create(options.width, options.height),
                         {static_cast<float>(options.width), static_cast<float>(options.height)});
     director.startAnimation();
 

@@ -13,9 +13,7 @@ MinigameDriver::MinigameDriver(engine::RefPtr<Minigame> minigame, bool countdown
                                bool offerHeart)
     : minigame_(std::move(minigame)) {
     minigame_->countdownOnLeft = countdownOnLeft;
-    if (offerHeart) {
-        minigame_->add1Up();
-    }
+    heartOffered_ = offerHeart && minigame_->add1Up();
     minigame_->setup();
 }
 

@@ -16,6 +16,8 @@ public:
                             bool offerHeart = false);
 
     Minigame& minigame() { return *minigame_; }
+    // Whether a heart was offered and the minigame took the offer.
+    bool heartOffered() const { return heartOffered_; }
     // One game frame; once finished, the minigame keeps being advanced, as
     // it is while the box's static covers it.
     void step();
@@ -29,6 +31,7 @@ public:
 private:
     engine::RefPtr<Minigame> minigame_;
     int endingFrames_ = 0;
+    bool heartOffered_ = false;
 };
 
 // Draws the minigame, enlarged `scale` times, as the only thing on the

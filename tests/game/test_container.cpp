@@ -162,6 +162,21 @@ TEST_F(Container, AnOffscreenMinigameIsShownOnlyThroughItsTexture) {
     EXPECT_EQ(env.audio().timesPlayed("multigame_roundfinish"), 1);
 }
 
+// The box keeps one target for every minigame it draws off-screen; it is out
+// of the picture while a minigame draws itself.
+TEST_F(Container, OneOffscreenTextureServesEveryOffscreenMinigame) {
+    place(true);
+    engine::RefPtr<engine::RenderTexture> first(box(0)->offscreenTexture);
+    place(false);
+    EXPECT_EQ(box(0)->offscreenTexture, nullptr);
+    EXPECT_EQ(first->parent(), nullptr);
+    TestMinigame* minigame = place(true);
+    EXPECT_EQ(box(0)->offscreenTexture, first.get());
+    EXPECT_EQ(first->parent(), box(0));
+    EXPECT_EQ(minigame->parent(), first.get());
+    EXPECT_FALSE(first->isVisible()) << "hidden until the flicker reveals it";
+}
+
 TEST_F(Container, ClipRectangleIsTheRoundedBoxInDrawingCoordinates) {
     struct Case {
         engine::Point position;

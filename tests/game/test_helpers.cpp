@@ -176,6 +176,28 @@ TEST_F(AnimationHelpers, MadeAnimationsAreCachedAndReplaced) {
     EXPECT_EQ(engine::AnimationCache::shared().animationByName("still")->frames().size(), 1u);
 }
 
+// Each case: the sprite is left showing nothing, and the same miss is logged only once.
+TEST_F(AnimationHelpers, AnimateSpriteLogsAnUnknownAnimationOrFrameOnceAndShowsNothing) {
+    struct Case {
+        const char* animation;
+        int index;
+        const char* logged;
+    };
+    makeAnimation("spin", 1, 4, "spin");
+    for (const Case& c : {Case{"spun", 0, "no animation 'spun'"},
+                          Case{"spin", 4, "animation 'spin' has no frame 4"},
+                          Case{"spin", -1, "animation 'spin' has no frame -1"}}) {
+        size_t before = env.logLines().size();
+        engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName("spin1");
+        animateSprite(sprite, c.animation, c.index);
+        animateSprite(sprite, c.animation, c.index);
+        EXPECT_EQ(sprite->displayFrame(), nullptr) << c.logged;
+        EXPECT_EQ(sprite->contentSize(), (engine::Size{0, 0})) << c.logged;
+        ASSERT_EQ(env.logLines().size(), before + 1) << c.logged;
+        EXPECT_TRUE(env.logLines().back().ends_with(c.logged)) << env.logLines().back();
+    }
+}
+
 TEST_F(AnimationHelpers, AnimateSpriteShowsTheIndexedFrame) {
     makeAnimation("spin", 1, 4, "spin");
     engine::RefPtr<engine::Sprite> sprite = engine::Sprite::create();

@@ -1,7 +1,7 @@
 #include "GameTestEnvironment.h"
 #include "common/SavedData.h"
 #include "engine/Audio.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 #include "engine/SpriteFrameCache.h"
 #include "presentation/Text.h"
 #include "screens/MenuScreen.h"
@@ -80,7 +80,7 @@ TEST_F(MenuScreenTest, MainMenuWithoutPartyHasThreeRows) {
 TEST(MenuScreenParty, MainMenuWithPartyHasFourRows) {
     GameTestEnvironment env({.width = 320, .height = 480});
     // A tablet whose 768 x 1152 pixels count as 160 x 240 points.
-    engine::Director::shared().setBackend(engine::SdlRenderBackend::createSoftware(768, 1152),
+    engine::Director::shared().setBackend(engine::SoftwareRenderBackend::create(768, 1152),
                                           {160, 240});
     engine::RefPtr<MenuScreen> menu = MenuScreen::create();
     menu->createMenu(menuMain);

@@ -1,6 +1,8 @@
 #include "MultiGameTest.h"
+#include "common/Helpers.h"
 #include "minigames/Minigame.h"
 #include "play/CornerRenderer.h"
+#include "play/ModeLauncher.h"
 #include "play/PauseMenu.h"
 #include "play/StageHeader.h"
 
@@ -599,6 +601,27 @@ TEST_F(MultiGameCore, NoSoundLoopOutlivesTheLayer) {
     engine::Director::shared().replaceScene(next, 0);
     env.stepFrames(1);
     EXPECT_FALSE(env.audio().isPlaying(other));
+}
+
+} // namespace
+
+namespace {
+
+// The waiting modes count every display frame on the frame clock from the
+// one on which the banner ends, so idle frames fall alike in every mode.
+TEST(MultiGameFrameClock, EveryWaitingModeCountsFromTheFrameTheBannerEnds) {
+    for (auto create : {createChallengeMode, createTutorialMode, createTwoPlayerMode}) {
+        GameTestEnvironment env;
+        engine::RefPtr<engine::Layer> mode = create();
+        env.runLayer(mode);
+        int before = getMegaglobalFrameNumber();
+        env.stepFrames(StageHeader::DURATION - 1);
+        EXPECT_EQ(getMegaglobalFrameNumber(), before) << "the banner keeps the clock still";
+        env.stepFrames(1);
+        EXPECT_EQ(getMegaglobalFrameNumber(), before + 1);
+        env.stepFrames(10);
+        EXPECT_EQ(getMegaglobalFrameNumber(), before + 11);
+    }
 }
 
 } // namespace

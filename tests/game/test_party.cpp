@@ -262,7 +262,7 @@ TEST_F(PartyTest, CornersOfTheRightHandColumnsAreBlackenedToo) {
 
 class PartyPlacement : public ::testing::TestWithParam<AreaPlacement> {};
 
-// Half the view scale where the area fits, else the largest scale that fits;
+// Half the view scale where the area fits, else the largest whole scale that fits;
 // the area, the banner and the pause overlay are centred on the window.
 TEST_P(PartyPlacement, TheAreaFitsTheWindowCentred) {
     const AreaPlacement& area = GetParam();
@@ -299,13 +299,13 @@ TEST_P(PartyPlacement, TheAreaFitsTheWindowCentred) {
     EXPECT_NEAR(title.x, area.width / 2.0f, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, PartyPlacement,
-    ::testing::Values(AreaPlacement{768, 1024, 2, {0, 0}}, AreaPlacement{768, 1100, 2, {0, 38}},
-                      AreaPlacement{800, 1280, 800.0f / 384, {0, (1280 - 512 * 800.0f / 384) / 2}},
-                      AreaPlacement{1536, 2048, 4, {0, 0}},
-                      AreaPlacement{1200, 1280, 2.5f, {120, 0}}),
-    windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, PartyPlacement,
+                         ::testing::Values(AreaPlacement{768, 1024, 2, {0, 0}},
+                                           AreaPlacement{768, 1100, 2, {0, 38}},
+                                           AreaPlacement{800, 1280, 2, {16, 128}},
+                                           AreaPlacement{1536, 2048, 4, {0, 0}},
+                                           AreaPlacement{1200, 1280, 2, {216, 128}}),
+                         windowName);
 
 struct RoutingCase {
     int box;
@@ -336,11 +336,10 @@ TEST_P(PartyRouting, TouchesReachTurnedBoxesInTheirOwnSpace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, PartyRouting,
-    ::testing::Values(AreaPlacement{768, 1024, 2, {0, 0}},
-                      AreaPlacement{800, 1280, 800.0f / 384, {0, (1280 - 512 * 800.0f / 384) / 2}}),
-    windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, PartyRouting,
+                         ::testing::Values(AreaPlacement{768, 1024, 2, {0, 0}},
+                                           AreaPlacement{800, 1280, 2, {16, 128}}),
+                         windowName);
 
 TEST(PartyMenu, ALargeTabletOffersThePartyAndAPhoneDoesNot) {
     struct Case {

@@ -2,6 +2,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "presentation/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +184,50 @@ TEST_F(TextTest, AClearedTextRefillsLikeANewOne) {
         EXPECT_EQ(reused->glyphs[i]->colour(), fresh->glyphs[i]->colour()) << i;
     }
     EXPECT_EQ(reused->penX, fresh->penX);
+}
+
+// Showing the same line again keeps the very same sprites; any change of
+// words, colour or alignment, or a change made around show(), rebuilds.
+TEST_F(TextTest, ShowingTheWordsAlreadyShownDoesNothing) {
+    engine::RefPtr<Text> text = Text::text();
+    text->show("ab", Text::Alignment::right);
+    std::vector<engine::Sprite*> first = text->glyphs;
+    text->show("ab", Text::Alignment::right);
+    EXPECT_EQ(text->glyphs, first);
+    EXPECT_EQ(first.back()->position().x + first.back()->contentSize().width + text->letterSpacing,
+              0)
+        << "shifted once, not twice";
+
+    struct Change {
+        const char* what;
+        std::function<void(Text&)> make;
+    };
+    for (const Change& change :
+         {Change{"words", [](Text& t) { t.show("ba", Text::Alignment::right); }},
+          Change{"alignment", [](Text& t) { t.show("ab", Text::Alignment::centred); }},
+          Change{"colour",
+                 [](Text& t) {
+                     t.colour = {255, 0, 0};
+                     t.show("ab", Text::Alignment::centred);
+                 }},
+          Change{"opacity",
+                 [](Text& t) {
+                     t.setOpacity(10);
+                     t.show("ab", Text::Alignment::centred);
+                 }},
+          Change{"clear", [](Text& t) {
+                     t.clear();
+                     t.show("ab", Text::Alignment::centred);
+                 }}}) {
+        // Held, so that new sprites cannot take the old ones' addresses.
+        std::vector<engine::RefPtr<engine::Sprite>> before(text->glyphs.begin(),
+                                                           text->glyphs.end());
+        change.make(*text);
+        EXPECT_NE(text->glyphs.front(), before.front().get()) << change.what;
+        EXPECT_EQ(text->glyphs.size(), 4u) << change.what;
+    }
+    EXPECT_EQ(text->glyphs.front()->opacity(), 255);
+    EXPECT_EQ(text->glyphs.front()->colour(), (engine::Color3B{255, 0, 0}));
 }
 
 TEST_F(TextTest, ABouncingLetterFallsAndSettlesWithItsShadow) {

@@ -3,7 +3,7 @@
 #include "PngSize.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
-#include "engine/SdlRenderBackend.h"
+#include "engine/SoftwareRenderBackend.h"
 
 #include <cstdio>
 #include <fstream>
@@ -80,7 +80,7 @@ private:
 class GameSessionTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::shared().setBackend(engine::SdlRenderBackend::createSoftware(48, 80),
+        engine::Director::shared().setBackend(engine::SoftwareRenderBackend::create(48, 80),
                                               engine::Size(48, 80));
         engine::Director::shared().startAnimation();
         options.size = WindowSize{48, 80};

@@ -14,6 +14,10 @@
 namespace {
 
 constexpr float PARTY_DPI = 132;
+// Just large enough for the practice box at three times, the size of the
+// boxes in the modes' 480 x 800 window: a larger box would only cost frames.
+constexpr int SOLO_WIDTH = 240;
+constexpr int SOLO_HEIGHT = 400;
 
 void runAgain(const SoakCase& soakCase) {
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
@@ -48,8 +52,8 @@ std::vector<SoakCase> SoakCase::all() {
     for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
         if (minigameIndexIsWritten(entry.index)) {
             int index = entry.index;
-            cases.push_back({std::string("minigame-") + entry.instructionName, 480, 800, 160,
-                             [index] { return SoloMultiGame::create(index); }});
+            cases.push_back({std::string("minigame-") + entry.instructionName, SOLO_WIDTH,
+                             SOLO_HEIGHT, 160, [index] { return SoloMultiGame::create(index); }});
         }
     }
     return cases;

@@ -19,10 +19,26 @@ using Clock = std::chrono::steady_clock;
 
 struct SoakOptions {
     std::optional<double> seconds;
+    // The time grows with the cases chosen: this much for each.
+    std::optional<double> secondsPerCase;
     long framesPerCase = 3000;
     uint64_t seed = 1;
     std::string caseName;
+    // Part `part` (from 1) of `parts`: every parts-th chosen case.
+    int part = 1;
+    int parts = 1;
 };
+
+// "K/N" with 1 <= K <= N.
+bool parsePart(const std::string& text, SoakOptions& options) {
+    size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    options.part = std::stoi(text.substr(0, slash));
+    options.parts = std::stoi(text.substr(slash + 1));
+    return options.part >= 1 && options.part <= options.parts;
+}
 
 std::optional<SoakOptions> parseOptions(int argc, char** argv) {
     SoakOptions options;
@@ -35,6 +51,12 @@ std::optional<SoakOptions> parseOptions(int argc, char** argv) {
         try {
             if (option == "--seconds") {
                 options.seconds = std::stod(value);
+            } else if (option == "--seconds-per-case") {
+                options.secondsPerCase = std::stod(value);
+            } else if (option == "--part") {
+                if (!parsePart(value, options)) {
+                    return std::nullopt;
+                }
             } else if (option == "--frames-per-case") {
                 options.framesPerCase = std::stol(value);
             } else if (option == "--seed") {
@@ -51,12 +73,17 @@ std::optional<SoakOptions> parseOptions(int argc, char** argv) {
     return options;
 }
 
-// "mode" picks every "mode-..." case; a full name picks that case.
-std::vector<SoakCase> chosenCases(const std::string& name) {
+// "mode" picks every "mode-..." case; a full name picks that case. Of
+// those, a part keeps every parts-th one.
+std::vector<SoakCase> chosenCases(const SoakOptions& options) {
+    const std::string& name = options.caseName;
     std::vector<SoakCase> chosen;
+    int matched = 0;
     for (SoakCase& soakCase : SoakCase::all()) {
         if (name.empty() || soakCase.name == name || soakCase.name.starts_with(name + "-")) {
-            chosen.push_back(std::move(soakCase));
+            if (matched++ % options.parts == options.part - 1) {
+                chosen.push_back(std::move(soakCase));
+            }
         }
     }
     return chosen;
@@ -69,11 +96,13 @@ void reportFailure(const SoakCase& soakCase, uint64_t seed, const SoakOutcome& o
               << " --frames-per-case " << outcome.frames + 1 << std::endl;
 }
 
-const char* USAGE = "usage: tumbletop_soak [--seconds S] [--frames-per-case N] [--seed N] "
-                    "[--case NAME]\n"
-                    "Without --seconds each case plays once; with it, rounds of every case\n"
-                    "with fresh seeds fill the time. NAME is a case (mode-challenge,\n"
-                    "minigame-invaders, ...) or a group (mode, minigame).\n";
+const char* USAGE =
+    "usage: tumbletop_soak [--seconds S | --seconds-per-case S] [--frames-per-case N]\n"
+    "                      [--seed N] [--case NAME] [--part K/N]\n"
+    "Without a time each case plays once; with one, rounds of every case\n"
+    "with fresh seeds fill it (--seconds-per-case: S for each case chosen).\n"
+    "NAME is a case (mode-challenge, minigame-invaders, ...) or a group (mode,\n"
+    "minigame); --part K/N keeps every N-th of those, from the K-th.\n";
 
 } // namespace
 
@@ -83,10 +112,13 @@ int main(int argc, char** argv) {
         std::cerr << USAGE;
         return 2;
     }
-    std::vector<SoakCase> cases = chosenCases(options->caseName);
+    std::vector<SoakCase> cases = chosenCases(*options);
     if (cases.empty()) {
         std::cerr << "tumbletop_soak: no case is called \"" << options->caseName << "\"\n";
         return 2;
+    }
+    if (options->secondsPerCase) {
+        options->seconds = *options->secondsPerCase * static_cast<double>(cases.size());
     }
     Clock::time_point start = Clock::now();
     Clock::time_point end = options->seconds
