@@ -47,6 +47,21 @@ protected:
         game.fingerMove(static_cast<int>(at.x), static_cast<int>(at.y));
     }
 
+    // Puts the finger on the dot and takes it to each corner up to `lastCorner`, a frame each,
+    // then `beyond` of the way along the next segment.
+    static void traceTo(MinigameDriver& driver, int lastCorner, float beyond = 0) {
+        MinigameWriting& game = writing(driver);
+        press(game, point(game, 0));
+        for (int corner = 1; corner <= lastCorner; ++corner) {
+            moveTo(game, point(game, corner));
+            driver.step();
+        }
+        if (beyond > 0) {
+            moveTo(game, point(game, lastCorner).lerp(point(game, lastCorner + 1), beyond));
+            driver.step();
+        }
+    }
+
     bool penIsScratching(const MinigameWriting& game) {
         return game.soundLoopPlaying && env.audio().isLooping(game.soundLoopId);
     }
@@ -110,11 +125,7 @@ TEST_F(WritingTest, TracingEveryLetterCornerByCornerWritesIt) {
 TEST_F(WritingTest, ALetterLeftHalfWrittenIsLostAtTheTimeLimit) {
     std::unique_ptr<MinigameDriver> driver = writingOf('z');
     MinigameWriting& game = writing(*driver);
-    press(game, point(game, 0));
-    moveTo(game, point(game, 1));
-    driver->stepFrames(2);
-    moveTo(game, point(game, 1).lerp(point(game, 2), 0.5f));
-    driver->step();
+    traceTo(*driver, 1, 0.5f);
     EXPECT_NEAR(game.progress, 1.5f, 1e-5f);
     game.fingerRelease();
     ASSERT_TRUE(driver->runToEnd());
@@ -125,17 +136,36 @@ TEST_F(WritingTest, ALetterLeftHalfWrittenIsLostAtTheTimeLimit) {
     EXPECT_FALSE(anyPenSounding());
 }
 
+TEST_F(WritingTest, APenStillScratchingAtTheTimeLimitFallsSilentWithTheMinigame) {
+    // Up the m's first stroke, two pixels a frame, to the last frame and past it.
+    std::unique_ptr<MinigameDriver> driver = writingOf('m');
+    MinigameWriting& game = writing(*driver);
+    press(game, point(game, 0));
+    driver->stepFrames(Minigame::TIME_LIMIT - 5);
+    int y = 18;
+    auto moveUpAndStep = [&] {
+        y += 2;
+        game.fingerMove(19, y);
+        driver->step();
+    };
+    while (game.frameCount < Minigame::TIME_LIMIT) {
+        moveUpAndStep();
+    }
+    EXPECT_TRUE(penIsScratching(game));
+
+    moveUpAndStep();
+    EXPECT_TRUE(game.finished);
+    EXPECT_FALSE(game.succeededWhenFinished());
+    EXPECT_FALSE(anyPenSounding());
+    moveUpAndStep();
+    EXPECT_FALSE(anyPenSounding());
+}
+
 TEST_F(WritingTest, MovingTheFingerBackNeverMovesTheDotBack) {
     // Halfway down the c's left side, every earlier corner lies behind the dot.
     std::unique_ptr<MinigameDriver> driver = writingOf('c');
     MinigameWriting& game = writing(*driver);
-    press(game, point(game, 0));
-    for (int corner = 1; corner <= 6; ++corner) {
-        moveTo(game, point(game, corner));
-        driver->step();
-    }
-    moveTo(game, point(game, 6).lerp(point(game, 7), 0.5f));
-    driver->step();
+    traceTo(*driver, 6, 0.5f);
     float reached = game.progress;
     EXPECT_NEAR(reached, 6.5f, 0.05f);
     EXPECT_TRUE(penIsScratching(game));
@@ -185,6 +215,22 @@ TEST_F(WritingTest, AFingerPastACornerStopsTheDotThereUntilItIsCloseEnoughToTurn
     EXPECT_TRUE(game.moveDot());
     EXPECT_NEAR(game.progress, 2, 1e-5f);
     expectAt(game.dotSprite->position(), point(game, 2));
+}
+
+TEST_F(WritingTest, AFingerJustShortOfACornerKeepsTheDotAtTheEndOfTheInk) {
+    // Near the top of the m's first stroke the dot already follows the second; the finger,
+    // up and left of the top, lies behind the second stretch's start along its line.
+    std::unique_ptr<MinigameDriver> driver = writingOf('m');
+    MinigameWriting& game = writing(*driver);
+    press(game, point(game, 0));
+    game.progress = 0.85f;
+    game.fingerMove(15, 68);
+    EXPECT_TRUE(game.moveDot());
+    engine::Point along = point(game, 2) - point(game, 1);
+    float behind = along.dot(engine::Point{15, 68} - point(game, 1)) / along.dot(along);
+    ASSERT_LT(behind, 0);
+    EXPECT_NEAR(game.progress, 1 + behind, 1e-5f);
+    expectAt(game.dotSprite->position(), game.strokePointAt(game.progress));
 }
 
 struct PressCase {
@@ -270,6 +316,32 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
+TEST_F(WritingTest, EachLettersMiddleLineLiesUnderItsStroke) {
+    if (!GameTestEnvironment::resourcesAvailable()) {
+        GTEST_SKIP() << "resources not built";
+    }
+    // The w's lower left tip dips below the bottom of its picture, so its guide stops there.
+    constexpr float LETTER_BOTTOM = 18;
+    for (char letter : {'c', 'm', 'w', 'z'}) {
+        SCOPED_TRACE(testing::Message() << "letter " << letter);
+        std::unique_ptr<MinigameDriver> driver = writingOf(letter);
+        MinigameWriting& game = writing(*driver);
+        // The dot covers the start.
+        game.dotSprite->setVisible(false);
+        ASSERT_TRUE(writeMinigamePicture(env, &game, 1, "writing_guide.png"));
+        BoxPicture picture(env.screenPixels());
+        int offTheGuide = 0;
+        for (float position = 0; position <= game.pointCount - 1; position += 0.05f) {
+            engine::Point p = game.strokePointAt(position);
+            if (p.y >= LETTER_BOTTOM) {
+                offTheGuide +=
+                    picture.at(static_cast<int>(p.x), static_cast<int>(p.y)) != GUIDE_MIDDLE;
+            }
+        }
+        EXPECT_EQ(offTheGuide, 0);
+    }
+}
+
 TEST_F(WritingTest, TheInkCoversTheLettersMiddleLineAndEndsAtTheDot) {
     if (!GameTestEnvironment::resourcesAvailable()) {
         GTEST_SKIP() << "resources not built";
@@ -278,11 +350,7 @@ TEST_F(WritingTest, TheInkCoversTheLettersMiddleLineAndEndsAtTheDot) {
         SCOPED_TRACE(testing::Message() << "letter " << letter);
         std::unique_ptr<MinigameDriver> driver = writingOf(letter);
         MinigameWriting& game = writing(*driver);
-        press(game, point(game, 0));
-        for (int corner = 1; corner < game.pointCount; ++corner) {
-            moveTo(game, point(game, corner));
-            driver->step();
-        }
+        traceTo(*driver, game.pointCount - 1);
         ASSERT_TRUE(game.succeeded);
         ASSERT_TRUE(writeMinigamePicture(env, &game, 1, std::string("writing_") + letter + ".png"));
         BoxPicture picture(env.screenPixels());
@@ -302,11 +370,7 @@ TEST_F(WritingTest, TheInkCoversTheLettersMiddleLineAndEndsAtTheDot) {
 
     std::unique_ptr<MinigameDriver> driver = writingOf('z');
     MinigameWriting& game = writing(*driver);
-    press(game, point(game, 0));
-    moveTo(game, point(game, 1));
-    driver->step();
-    moveTo(game, point(game, 1).lerp(point(game, 2), 0.5f));
-    driver->step();
+    traceTo(*driver, 1, 0.5f);
     game.fingerRelease();
     driver->step();
     ASSERT_TRUE(writeMinigamePicture(env, &game, 4, "writing_half.png"));
