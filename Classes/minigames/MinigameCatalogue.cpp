@@ -24,6 +24,7 @@
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameWordsearch.h"
+#include "minigames/MinigameWriting.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -41,7 +42,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
     {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
-    {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
+    {4,  "MinigameWriting",      minigameType<MinigameWriting>(), false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
