@@ -7,8 +7,9 @@
 
 namespace {
 constexpr int CORNER_SIZE = 50;
-// A touch may aim only this many frames after a reloaded ball drops in.
+// A touch aims only once the ball has rested in the cup longer than this.
 constexpr int RELOAD_FRAMES = 4;
+// Rested long enough already, so the first touch of a round aims at once.
 constexpr int READY_REST_FRAMES = 100;
 // The finger must be farther than this from the ball for a release to fire.
 constexpr int AIM_DEAD_ZONE = 10;
@@ -43,6 +44,10 @@ constexpr float BAT_PHASE_PER_FRAME = 0.06f;
 constexpr float BAT_SWING_CENTRE_X = 50;
 constexpr float BAT_SWING_CENTRE_Y = 70;
 constexpr float BAT_SWING_REACH = 10;
+// The bat's flight patterns: a sway from side to side, a bob up and down, a circle.
+constexpr int BAT_SWAYS = 0;
+constexpr int BAT_BOBS = 1;
+constexpr int BAT_CIRCLES = 2;
 constexpr int BAT_PATHS = 3;
 // Wings up to down and back, two game frames a picture.
 constexpr std::array<int, 8> BAT_FLAP = {0, 1, 2, 3, 4, 3, 2, 1};
@@ -153,12 +158,13 @@ void MinigameCatapult::releaseTarget(int) {
 void MinigameCatapult::flutterBat() {
     float phase = BAT_PHASE_PER_FRAME * static_cast<float>(frameCount);
     engine::Point at = bat->position();
-    if (batPath != 1) {
+    if (batPath == BAT_SWAYS || batPath == BAT_CIRCLES) {
         at.x = BAT_SWING_CENTRE_X + BAT_SWING_REACH * std::sin(phase);
     }
-    if (batPath == 1) {
+    if (batPath == BAT_BOBS) {
         at.y = BAT_SWING_CENTRE_Y + BAT_SWING_REACH * std::sin(phase);
-    } else if (batPath == 2) {
+    }
+    if (batPath == BAT_CIRCLES) {
         at.y = BAT_SWING_CENTRE_Y + BAT_SWING_REACH * std::cos(phase);
     }
     bat->setPosition(at);

@@ -55,19 +55,29 @@ TEST_F(CatapultTest, AShotIntoTheBatKnocksItDownAndWins) {
     }
     ASSERT_TRUE(catapult.batHit);
     EXPECT_TRUE(catapult.succeeded);
-    EXPECT_GE(timesPlayed("catapult_hit"), 1);
+    EXPECT_EQ(timesPlayed("catapult_hit"), 1);
     EXPECT_TRUE(catapult.impact->isVisible());
     engine::Point midpoint = (catapult.ball->position() + catapult.bat->position()) * 0.5f;
     EXPECT_EQ(catapult.impact->position(), midpoint);
     float batX = catapult.bat->position().x;
 
-    stepFrames(1);
-    EXPECT_EQ(catapult.bat->displayFrame(),
-              frame("catapult_bat_fall" + std::to_string(catapult.frameCount / 2 % 4 + 1)));
+    // The burst flashes, rings and puffs out, two frames a picture, then goes.
+    for (int burst : {1, 1, 2, 2, 3, 3, 0}) {
+        SCOPED_TRACE(testing::Message() << "frame " << catapult.frameCount + 1);
+        stepFrames(1);
+        EXPECT_EQ(catapult.impact->isVisible(), burst != 0);
+        if (burst != 0) {
+            EXPECT_EQ(catapult.impact->displayFrame(),
+                      frame("catapult_impact" + std::to_string(burst)));
+        }
+        EXPECT_EQ(catapult.bat->displayFrame(),
+                  frame("catapult_bat_fall" + std::to_string(catapult.frameCount / 2 % 4 + 1)));
+    }
     while (!catapult.ending) {
         ASSERT_LT(catapult.frameCount, 120);
         // The ball flies on under gravity; it is never reloaded after a hit.
         EXPECT_TRUE(catapult.inFlight);
+        EXPECT_EQ(timesPlayed("catapult_land"), 0) << "before the bat is down";
         stepFrames(1);
     }
     EXPECT_EQ(catapult.bat->position(), (engine::Point{batX, 9}));
@@ -105,6 +115,95 @@ TEST_F(CatapultTest, FlatShotsSkimUnderTheBatAndTheTimeLimitLoses) {
     ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(catapult.succeededWhenFinished());
     EXPECT_EQ(timesPlayed("catapult_hit"), 0);
+}
+
+TEST_F(CatapultTest, TheVerdictIsWonAtTheHitEvenIfTimeRunsOutBeforeTheBatLands) {
+    MinigameCatapult& catapult = start<MinigameCatapult>(CATAPULT_INDEX);
+    catapult.batPath = 1; // bobbing at x 60
+    stepFrames(273);
+    shootTowards(catapult, 29, 41);
+    while (!catapult.batHit && !catapult.finished) {
+        stepFrames(1);
+    }
+    ASSERT_TRUE(catapult.batHit);
+    EXPECT_GT(catapult.frameCount, 285);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_FALSE(catapult.ending) << "the bat was still falling when time ran out";
+    EXPECT_EQ(timesPlayed("catapult_land"), 0);
+    EXPECT_TRUE(catapult.succeededWhenFinished());
+}
+
+// A ball rising into the bat from below stays on it as the bat starts to drop.
+TEST_F(CatapultTest, ABallStillTouchingTheFallingBatKnocksItAgain) {
+    MinigameCatapult& catapult = start<MinigameCatapult>(CATAPULT_INDEX);
+    catapult.batPath = 0; // swaying at y 80
+    stepFrames(1);
+    shootTowards(catapult, 20, 29);
+    while (!catapult.batHit) {
+        ASSERT_LT(catapult.frameCount, 60);
+        stepFrames(1);
+    }
+    int knocks = 1;
+    bool touching = true;
+    while (touching) {
+        stepFrames(1);
+        engine::Point ball = catapult.ball->position();
+        engine::Point bat = catapult.bat->position();
+        touching = std::hypot(ball.x - bat.x, ball.y - bat.y) < 12;
+        knocks += touching ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << "frame " << catapult.frameCount);
+        EXPECT_EQ(timesPlayed("catapult_hit"), knocks);
+        // Each knock starts the fall again from the knock's speed.
+        EXPECT_FLOAT_EQ(catapult.batFallSpeed, touching ? 2 : 2.2f);
+        if (touching) {
+            EXPECT_EQ(catapult.impact->position(), (ball + bat) * 0.5f);
+            EXPECT_EQ(catapult.ballVelocity, (engine::Point{-1, 1}));
+        }
+    }
+    EXPECT_GT(knocks, 1);
+}
+
+struct ExitCase {
+    const char* what;
+    int dragX;
+    int dragY;
+    bool outOfTheTop;
+};
+
+TEST_F(CatapultTest, ABallThatLeavesTheBoxDropsBackIntoTheCupWithOneClunk) {
+    const ExitCase cases[] = {
+        {"a flat shot out of the right side", 70, 19, false},
+        {"a steep shot out of the top", 9, 70, true},
+    };
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MinigameCatapult& catapult = start<MinigameCatapult>(CATAPULT_INDEX);
+        catapult.batPath = 0; // swaying at y 80, clear of both shots
+        int clunks = timesPlayed("catapult_loaded");
+        stepFrames(30);
+        EXPECT_EQ(timesPlayed("catapult_loaded"), clunks + 1) << "the ball lies in the cup";
+        shootTowards(catapult, c.dragX, c.dragY);
+        while (catapult.inFlight) {
+            ASSERT_LT(catapult.frameCount, 200);
+            stepFrames(1);
+        }
+        // It is taken back where it left the box.
+        engine::Point out = catapult.ball->position();
+        EXPECT_EQ(out.y > 100, c.outOfTheTop);
+        EXPECT_EQ(out.x > 81, !c.outOfTheTop);
+        EXPECT_FLOAT_EQ(catapult.ballHeight, 6);
+        EXPECT_EQ(catapult.restFrames, 0);
+        EXPECT_FALSE(catapult.batHit);
+
+        bool inTheCup = false;
+        for (int i = 0; i < 30; ++i) {
+            stepFrames(1);
+            inTheCup = inTheCup || catapult.ball->position() == BALL_IN_CUP;
+            // The clunk sounds on the frame the dropped ball first reaches the cup.
+            EXPECT_EQ(timesPlayed("catapult_loaded"), clunks + (inTheCup ? 2 : 1));
+        }
+        EXPECT_TRUE(inTheCup);
+    }
 }
 
 struct AimCase {
@@ -152,6 +251,23 @@ TEST_F(CatapultTest, WhereTheFingerGoesDecidesTheShot) {
             EXPECT_EQ(timesPlayed("catapult_fire"), firedBefore);
         }
     }
+}
+
+TEST_F(CatapultTest, DraggingBackOntoTheBallTakesTheShotBack) {
+    MinigameCatapult& catapult = startCatapult();
+    catapult.fingerHold(11, 25);
+    stepFrames(1);
+    catapult.fingerMove(40, 40);
+    stepFrames(1);
+    ASSERT_TRUE(catapult.aimArrow->isVisible());
+    float angle = catapult.aimAngle;
+    catapult.fingerMove(12, 22);
+    stepFrames(1);
+    EXPECT_FALSE(catapult.aimArrow->isVisible());
+    EXPECT_FLOAT_EQ(catapult.aimAngle, angle) << "the aim keeps its last direction";
+    catapult.fingerRelease();
+    EXPECT_FALSE(catapult.inFlight);
+    EXPECT_EQ(timesPlayed("catapult_fire"), 0);
 }
 
 TEST_F(CatapultTest, OnlyALoadedCatapultCanBeAimed) {
