@@ -3,6 +3,7 @@
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameCastle.h"
+#include "minigames/MinigameCatapult.h"
 #include "minigames/MinigameCoin.h"
 #include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDragons.h"
@@ -71,7 +72,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
-    {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
+    {33, "MinigameCatapult",     minigameType<MinigameCatapult>(), false, "catapult"},
     {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
     {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
