@@ -5,6 +5,7 @@
 #include "minigames/MinigameCastle.h"
 #include "minigames/MinigameCoin.h"
 #include "minigames/MinigameCrusher.h"
+#include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -67,7 +68,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
-    {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
+    {34, "MinigameDonut",        minigameType<MinigameDonut>(), false, "donut"},
     {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
 // clang-format on
