@@ -6,6 +6,7 @@
 #include "minigames/MinigameCatapult.h"
 #include "minigames/MinigameCoin.h"
 #include "minigames/MinigameCrusher.h"
+#include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -73,7 +74,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     minigameType<MinigameCatapult>(), false, "catapult"},
-    {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
+    {34, "MinigameDonut",        minigameType<MinigameDonut>(), false, "donut"},
     {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
 // clang-format on
