@@ -55,7 +55,7 @@ constexpr float GUY_JUMP = 5;
 constexpr float GUY_GRAVITY = 0.5f;
 constexpr float GUY_FLOOR = 17;
 // Poses of the freed man: in the air, landed, standing up, then cheering with
-// one arm and the other in turn.
+// one fist up and with both in turn.
 constexpr int IN_THE_AIR = 0;
 constexpr int LANDED = 1;
 constexpr int STANDING_UP = 2;
@@ -121,6 +121,7 @@ void MinigameIceCave::setup() {
     guyLanded = false;
     framesSinceSmash = 0;
     framesSinceLanding = 0;
+    // Hung from the pivot from the first picture on.
     placeChainAndMine();
 }
 
