@@ -12,6 +12,7 @@
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameFruit.h"
 #include "minigames/MinigameHelicopter.h"
+#include "minigames/MinigameIceCave.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameJigsaw.h"
@@ -66,7 +67,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
-    {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
+    {26, "MinigameIceCave",      minigameType<MinigameIceCave>(), false, "icecave"},
     {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
