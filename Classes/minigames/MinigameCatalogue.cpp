@@ -16,11 +16,14 @@
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMaze.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
+#include "minigames/MinigameTemple.h"
 #include "minigames/MinigameUnscrew.h"
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
+#include "minigames/MinigameWordsearch.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -41,7 +44,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
-    {7,  "MinigameMaze",         NOT_WRITTEN, false, "maze"},
+    {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
     {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
@@ -55,14 +58,14 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {18, "MinigameRaindrops",    minigameType<MinigameRaindrops>(), false, "raindrops"},
     {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
-    {21, "MinigameWordsearch",   NOT_WRITTEN, false, "wordsearch"},
+    {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
     {22, "MinigameFirework",     minigameType<MinigameFirework>(), false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
     {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
-    {28, "MinigameTemple",       NOT_WRITTEN, false, "temple"},
+    {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
     {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},

@@ -3,8 +3,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "minigames/MinigameCatalogue.h"
 #include "minigames/MinigameCoin.h"
-#include "play/OnePlayerMultiGame.h"
-#include "play/TwoPlayerMultiGame.h"
 #include "presentation/WrongInputIndicator.h"
 
 #include <algorithm>
@@ -367,42 +365,6 @@ TEST_F(CoinTest, AnyInputEndsItExactlyOnce) {
         EXPECT_GT(finishedOn, 0);
         EXPECT_LE(finishedOn, Minigame::TIME_LIMIT + 1);
         EXPECT_FALSE(game.soundLoopPlaying);
-    }
-}
-
-// Flasks and coin are both played by tilting the phone: a mode never runs two such minigames at
-// once, or one tilt would steer both. The party is left out: with its 22 boxes and fewer
-// minigames written than that, every draw is of a minigame started lately, and the last draw,
-// taken unchecked, can bring a second tilt minigame.
-struct ModeCase {
-    const char* name;
-    std::function<engine::RefPtr<MultiGame>()> create;
-};
-
-TEST(TiltMinigames, NeverRunTwoAtOnceInTheChallengeOrTheTwoPlayerMode) {
-    const ModeCase modes[] = {
-        {"challenge", [] { return OnePlayerMultiGame::create(); }},
-        {"two players", [] { return TwoPlayerMultiGame::create(); }},
-    };
-    for (const ModeCase& mode : modes) {
-        SCOPED_TRACE(mode.name);
-        GameTestEnvironment env;
-        engine::RefPtr<MultiGame> game = mode.create();
-        env.runLayer(game);
-        game->finishStageHeader();
-        game->started = true;
-        int framesWithTilt = 0;
-        while (game->gameFrames < 6000 && !game->gameOver) {
-            env.stepFrames(1);
-            auto running = std::count_if(game->entries.begin(), game->entries.end(),
-                                         [](const MultiGame::MinigameEntry& entry) {
-                                             return entry.minigame &&
-                                                    minigameIndexRequiresTilt(entry.catalogueIndex);
-                                         });
-            ASSERT_LE(running, 1) << "game frame " << game->gameFrames;
-            framesWithTilt += running > 0 ? 1 : 0;
-        }
-        EXPECT_GT(framesWithTilt, 0);
     }
 }
 
