@@ -271,6 +271,11 @@ TEST_F(FireworkTest, TheHeartWaitsAboveTheBoxThenFloatsIntoTheScrolledSky) {
     EXPECT_FLOAT_EQ(game.oneUpSprite->position().x, 67 - 10);
     stepFrames(2);
     EXPECT_FLOAT_EQ(game.oneUpSprite->position().x, 67 - 11);
+
+    // Taken on the way, it is gone and the firework plays on to its win.
+    game.remove1Up();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_TRUE(game.succeededWhenFinished());
 }
 
 TEST_F(FireworkTest, Pictures) {
