@@ -8,6 +8,7 @@
 #include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
+#include "minigames/MinigameFirework.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameFruit.h"
@@ -63,7 +64,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
-    {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
+    {22, "MinigameFirework",     minigameType<MinigameFirework>(), false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
