@@ -15,6 +15,7 @@
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMario.h"
 #include "minigames/MinigameMaze.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
@@ -61,7 +62,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
-    {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
+    {25, "MinigameMario",        minigameType<MinigameMario>(), false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
     {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
