@@ -100,7 +100,7 @@ void MinigameMario::setup() {
     warningFrames = 0;
 }
 
-// Once the verdict is in, the picture holds still under the static.
+// Once the verdict is in, the picture holds still under the static, taps or not.
 void MinigameMario::advance() {
     if (finished) {
         return;
@@ -125,7 +125,8 @@ void MinigameMario::advance() {
 }
 
 void MinigameMario::holdTarget(int /*target*/, int /*x*/, int /*y*/) {
-    if (!onGround && airFrames > LATE_JUMP_FRAMES) {
+    bool mayJump = onGround || airFrames <= LATE_JUMP_FRAMES;
+    if (finished || !mayJump) {
         return;
     }
     runnerVelocity.y = JUMP_SPEED;

@@ -103,10 +103,12 @@ TEST_F(MarioTest, JumpingAtEveryEdgeCrossesTheLevelAndTheTimeLimitWins) {
         EXPECT_EQ(env.audio().timesPlayed("mario_jump"), jumps) << "seed " << seed;
         EXPECT_EQ(env.audio().timesPlayed("mario_die"), 0) << "seed " << seed;
 
-        // The picture holds still under the static.
+        // The picture holds still under the static, taps or not.
         engine::Point end = runner();
+        tap();
         stepFrames(20);
         EXPECT_EQ(runner(), end);
+        EXPECT_EQ(env.audio().timesPlayed("mario_jump"), jumps) << "seed " << seed;
         env.audio().clearCalls();
     }
 }
