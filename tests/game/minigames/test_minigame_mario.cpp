@@ -115,7 +115,7 @@ TEST_F(MarioTest, JumpingAtEveryEdgeCrossesTheLevelAndTheTimeLimitWins) {
 
 TEST_F(MarioTest, LeftAloneHeRunsIntoTheFirstPitHopsUpAndFallsOutLosing) {
     MinigameMario& game = startMario(3);
-    int pit = game.level.pitColumns.front();
+    const std::vector<int> pits = game.level.pitColumns;
     float x = 0;
     while (game.succeeded && game.frameCount < Minigame::TIME_LIMIT) {
         x = runner().x;
@@ -126,7 +126,8 @@ TEST_F(MarioTest, LeftAloneHeRunsIntoTheFirstPitHopsUpAndFallsOutLosing) {
         }
     }
     ASSERT_FALSE(game.succeeded);
-    EXPECT_GT(x, BLOCK * static_cast<float>(pit));
+    EXPECT_GT(x, BLOCK * static_cast<float>(pits[0]));
+    EXPECT_LT(x, BLOCK * static_cast<float>(pits[1]));
     EXPECT_EQ(soundsPlayed().back(), "mario_die");
     EXPECT_EQ(runner().y, 0);
     EXPECT_TRUE(showsFrame("mario_mariodie"));
@@ -136,12 +137,12 @@ TEST_F(MarioTest, LeftAloneHeRunsIntoTheFirstPitHopsUpAndFallsOutLosing) {
     EXPECT_EQ(runner().y, 0);
     stepFrames(1);
     EXPECT_FLOAT_EQ(runner().y, 5.5f);
-    int diedAt = game.frameCount;
+    int hopStart = game.frameCount;
     ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(game.succeededWhenFinished());
     EXPECT_LT(runner().y, -100);
     EXPECT_NEAR(runner().x, x, 2);
-    EXPECT_EQ(game.frameCount - diedAt, 34);
+    EXPECT_EQ(game.frameCount - hopStart, 34);
     EXPECT_EQ(env.audio().timesPlayed("mario_die"), 1);
     EXPECT_EQ(env.audio().timesPlayed("mario_jump"), 0);
 }
