@@ -19,6 +19,7 @@
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMario.h"
 #include "minigames/MinigameMaze.h"
 #include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
@@ -67,7 +68,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {22, "MinigameFirework",     minigameType<MinigameFirework>(), false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
-    {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
+    {25, "MinigameMario",        minigameType<MinigameMario>(), false, "mario"},
     {26, "MinigameIceCave",      minigameType<MinigameIceCave>(), false, "icecave"},
     {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
