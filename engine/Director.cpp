@@ -1,5 +1,6 @@
 #include "Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -10,6 +11,8 @@ namespace {
 constexpr float FRAME_SECONDS = 1.0f / 30;
 constexpr double FRAMES_PER_SECOND = 30;
 constexpr Color4B kClearColour{0, 0, 0, 255};
+// Points from the window origin a touch may lie.
+constexpr float kTouchReach = 1e6f;
 
 // Walks the tree in drawing order: children with z < 0, the node, the rest.
 void collectInDrawingOrder(Node* node, const std::function<bool(Node*)>& wanted,
@@ -198,8 +201,18 @@ RefPtr<Touch> Director::moveTrackedTouch(int id, Point viewLocation, bool forget
     if (forget) {
         touches_.erase(found);
     }
-    touch->moveTo(viewLocation);
+    touch->moveTo(withinReach(viewLocation));
     return touch;
+}
+
+// Any layer may turn a location into whole pixels, which a number beyond int
+// (or not a number) cannot be. A mouse dragged off the window still counts
+// where it is, so the range reaches far past any screen.
+Point Director::withinReach(Point viewLocation) {
+    auto within = [](float v) {
+        return std::isnan(v) ? 0 : std::clamp(v, -kTouchReach, kTouchReach);
+    };
+    return {within(viewLocation.x), within(viewLocation.y)};
 }
 
 void Director::handleTouchBegan(int id, Point viewLocation) {
@@ -209,7 +222,7 @@ void Director::handleTouchBegan(int id, Point viewLocation) {
     if (auto stillDown = touches_.find(id); stillDown != touches_.end()) {
         handleTouchEnded(id, stillDown->second->locationInView());
     }
-    RefPtr<Touch> touch = Touch::create(id, viewLocation);
+    RefPtr<Touch> touch = Touch::create(id, withinReach(viewLocation));
     touches_[id] = touch;
     deliverTouch(touch.get(), &Layer::onTouchesBegan);
 }

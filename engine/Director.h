@@ -57,7 +57,8 @@ public:
     // View location (points, origin top-left) to drawing coordinates.
     Point convertToGL(Point viewLocation) const;
 
-    // Input from the front end, delivered to the running scene's enabled layers.
+    // Input from the front end, delivered to the running scene's enabled layers. A finger
+    // reported absurdly far off the window is taken to be at the edge of that range.
     void handleTouchBegan(int id, Point viewLocation);
     void handleTouchMoved(int id, Point viewLocation);
     void handleTouchEnded(int id, Point viewLocation);
@@ -85,6 +86,7 @@ private:
     void deliverTouch(Touch* touch, void (Layer::*handler)(const std::vector<Touch*>&));
     // The touch with that id moved to the location; null when unknown or during a fade.
     RefPtr<Touch> moveTrackedTouch(int id, Point viewLocation, bool forget);
+    static Point withinReach(Point viewLocation);
 
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Renderer> renderer_;

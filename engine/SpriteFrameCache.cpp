@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
@@ -75,6 +76,12 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     std::string path = Platform::resourcePath(plistName);
+    // A folder opens as a file of no end, for which the XML reader would ask for all memory.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        logBadSheet(path, "is a folder, not a file");
+        return false;
+    }
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_file(path.c_str());
     if (!parsed) {
@@ -114,6 +121,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
     for (const auto& [name, rect] : rects) {
         frames_[name] = SpriteFrame::create(page.get(), rect);
+    }
+    bool drawsNothing = std::none_of(rects.begin(), rects.end(), [](const auto& named) {
+        return named.second.size.width > 0 && named.second.size.height > 0;
+    });
+    if (drawsNothing) {
+        logBadSheet(path, "no frame has any pixels");
     }
     return true;
 }

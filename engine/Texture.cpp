@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 
@@ -15,9 +16,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-void logPngFailure(const std::string& path) {
-    Platform::log(LogPriority::Error, "engine",
-                  "cannot load PNG '" + path + "': " + std::string(IMG_GetError()));
+void logPngFailure(const std::string& path, const std::string& reason = IMG_GetError()) {
+    Platform::log(LogPriority::Error, "engine", "cannot load PNG '" + path + "': " + reason);
 }
 
 std::vector<uint8_t> copyRows(const SDL_Surface& surface) {
@@ -46,6 +46,11 @@ RefPtr<Texture> Texture::createWithPixels(int width, int height, const uint8_t* 
 }
 
 RefPtr<Texture> Texture::createFromPng(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        logPngFailure(path, "is a folder, not a file");
+        return nullptr;
+    }
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         logPngFailure(path);

@@ -55,7 +55,15 @@ std::string storeCount(std::optional<long>& field, const std::string& what, cons
     return store(field, value, what, text);
 }
 
+// An empty path would quietly mean the default (the real save file, say).
+std::string refuseEmptyPath(const std::string& option, const std::string& value) {
+    return value.empty() ? option + " needs a PATH, not an empty one" : "";
+}
+
 std::string addScreenshot(FrontEndOptions& options, const std::string& path) {
+    if (path.empty()) {
+        return refuseEmptyPath("--screenshot", path);
+    }
     if (!options.screenshots.empty() && options.screenshots.back().frame < 0) {
         return "--screenshot " + options.screenshots.back().path + " has no --at FRAME";
     }
@@ -89,6 +97,13 @@ ValueHandler text(std::string FrontEndOptions::*field) {
     };
 }
 
+ValueHandler path(const std::string& option, std::string FrontEndOptions::*field) {
+    return [option, field](FrontEndOptions& options, const std::string& value) {
+        options.*field = value;
+        return refuseEmptyPath(option, value);
+    };
+}
+
 const std::array<OptionSpec, 17>& optionSpecs() {
     static const std::array<OptionSpec, 17> knownOptions{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
@@ -108,11 +123,11 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"--save-file", "PATH",
          "settings and best time (default: $XDG_DATA_HOME/tumbletop/save,\n"
          "else ~/.local/share/tumbletop/save)",
-         text(&FrontEndOptions::saveFile)},
+         path("--save-file", &FrontEndOptions::saveFile)},
         {"--resources", "DIR",
          "resource folder (default: the installed one beside the program,\n"
          "else " TUMBLETOP_DEFAULT_RESOURCE_DIR ")",
-         text(&FrontEndOptions::resources)},
+         path("--resources", &FrontEndOptions::resources)},
         {"--mute", "", "no sound device", flag(&FrontEndOptions::mute)},
         {"--headless", "", "no window and no sound device; needs --frames",
          flag(&FrontEndOptions::headless)},
@@ -120,9 +135,10 @@ const std::array<OptionSpec, 17>& optionSpecs() {
          [](FrontEndOptions& o, const std::string& v) {
              return storeCount(o.frames, "frame count", v, 1);
          }},
-        {"--events", "FILE", "feed input from an events file", text(&FrontEndOptions::eventsFile)},
+        {"--events", "FILE", "feed input from an events file",
+         path("--events", &FrontEndOptions::eventsFile)},
         {"--record", "FILE", "write every input of the session to an events file",
-         text(&FrontEndOptions::recordFile)},
+         path("--record", &FrontEndOptions::recordFile)},
         {"--screenshot", "FILE.png", "save a picture of the screen; give --at FRAME after it",
          addScreenshot},
         {"--at", "FRAME", "the display frame of the screenshot before it (0 = the first)",
@@ -138,7 +154,7 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"--verify-trace", "FILE",
          "compare the run's trace with a stored one; exit code 3 and the first\n"
          "differing frame when they differ",
-         text(&FrontEndOptions::verifyTrace)},
+         path("--verify-trace", &FrontEndOptions::verifyTrace)},
         {"--practice", "NAME",
          "play one minigame again and again in one large box: a name such as\n"
          "\"zombies\" or a catalogue index; \"list\" prints the catalogue",

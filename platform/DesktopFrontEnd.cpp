@@ -100,6 +100,7 @@ int DesktopFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent>
             GameSession session(options, std::move(script), std::move(makeDelegate));
             if (session.start()) {
                 frontEnd.play(session);
+                session.finish();
                 status = session.screenshotFailed() ? 1 : 0;
             }
         }

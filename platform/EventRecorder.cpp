@@ -9,10 +9,19 @@ void EventRecorder::record(const InputEvent& event) {
     writeLine(EventScript::formatEvent(event));
 }
 
-void EventRecorder::writeLine(const std::string& line) {
-    // Flushed line by line: a session that ends abruptly keeps what it played.
-    file_ << line << '\n' << std::flush;
-    if (!file_) {
-        throw EventScriptError("record " + path_ + ": cannot write the file");
+void EventRecorder::close() {
+    if (!file_.close()) {
+        fail();
     }
+}
+
+// Written line by line, unbuffered: a session that ends abruptly keeps what it played.
+void EventRecorder::writeLine(const std::string& line) {
+    if (!file_.write(line + '\n')) {
+        fail();
+    }
+}
+
+void EventRecorder::fail() const {
+    throw EventScriptError("record " + path_ + ": " + file_.problem());
 }

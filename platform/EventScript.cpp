@@ -1,5 +1,6 @@
 #include "EventScript.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -8,6 +9,8 @@ namespace {
 
 constexpr std::string_view HEADER_MARK = "# tumbletop-events";
 constexpr std::string_view FORMAT_VERSION = "1";
+// Far longer than any event; a file without line breaks (/dev/zero) stops here.
+constexpr std::size_t LONGEST_LINE = 4096;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream stream(line);
@@ -16,6 +19,24 @@ std::vector<std::string> splitWords(const std::string& line) {
         words.push_back(word);
     }
     return words;
+}
+
+// Like std::getline, but a line longer than LONGEST_LINE sets `tooLong` and ends there.
+bool readLine(std::istream& input, std::string& line, bool& tooLong) {
+    line.clear();
+    bool any = false;
+    for (int c = input.get(); c != std::char_traits<char>::eof(); c = input.get()) {
+        any = true;
+        if (c == '\n') {
+            return true;
+        }
+        if (line.size() == LONGEST_LINE) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
 }
 
 bool isBlankOrComment(const std::string& line) {
@@ -30,6 +51,11 @@ class EventScript::LineReader {
 public:
     LineReader(EventScript& script, const std::string& fileName)
         : script_(script), fileName_(fileName) {}
+
+    [[noreturn]] void refuseLongLine(long lineNumber) {
+        lineNumber_ = lineNumber;
+        fail("line longer than " + std::to_string(LONGEST_LINE) + " characters");
+    }
 
     void readLine(std::string line, long lineNumber) {
         lineNumber_ = lineNumber;
@@ -163,6 +189,11 @@ bool EventScript::Header::operator==(const Header& other) const {
 }
 
 EventScript EventScript::load(const std::string& path) {
+    // A folder opens as an empty file.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw EventScriptError("events " + path + ": is a folder, not a file");
+    }
     std::ifstream file(path);
     if (!file) {
         throw EventScriptError("events " + path + ": cannot open the file");
@@ -174,7 +205,11 @@ EventScript EventScript::read(std::istream& input, const std::string& fileName) 
     EventScript script;
     LineReader reader(script, fileName);
     long lineNumber = 0;
-    for (std::string line; std::getline(input, line);) {
+    bool tooLong = false;
+    for (std::string line; readLine(input, line, tooLong);) {
+        if (tooLong) {
+            reader.refuseLongLine(lineNumber + 1);
+        }
         reader.readLine(line, ++lineNumber);
     }
     return script;

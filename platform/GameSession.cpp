@@ -25,6 +25,12 @@ bool GameSession::start() {
     return delegate_->applicationDidFinishLaunching();
 }
 
+void GameSession::finish() {
+    if (recorder_) {
+        recorder_->close();
+    }
+}
+
 void GameSession::deliver(InputEvent event) {
     event.frame = frame_;
     bool changesNothing = (event.kind == InputKind::Background && inBackground_) ||

@@ -29,6 +29,8 @@ public:
     void deliver(InputEvent event);
     // The scripted input of this frame, then the frame itself, then its screenshots.
     void runFrame();
+    // The run is over: closes the recording (throwing EventScriptError when it cannot).
+    void finish();
 
     // Display frames run so far, which is the number of the next one.
     long frame() const { return frame_; }

@@ -43,5 +43,6 @@ int HeadlessFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent
            !engine::Director::shared().exitRequested()) {
         session.runFrame();
     }
+    session.finish();
     return session.screenshotFailed() ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 #include "Screenshot.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/FileWriter.h"
+
+#include <png.h>
 
 std::string Screenshot::save(const std::string& path, const std::vector<uint8_t>& rgba, int width,
                              int height) {
@@ -10,13 +11,22 @@ std::string Screenshot::save(const std::string& path, const std::vector<uint8_t>
         return "the screen gave " + std::to_string(rgba.size()) + " bytes for " +
                std::to_string(width) + "x" + std::to_string(height) + " pixels";
     }
-    // SDL only reads the pixels, whatever the surface's constness says.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        return SDL_GetError();
+    // Made in memory first, so that writing the file is one checked step.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+        return image.message;
     }
-    int status = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    return status == 0 ? "" : SDL_GetError();
+    std::vector<char> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) {
+        return image.message;
+    }
+    engine::FileWriter file(path);
+    file.write({png.data(), size});
+    file.close();
+    return file.problem();
 }

@@ -1,9 +1,16 @@
 #include "TraceVerifier.h"
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 TraceVerifier::TraceVerifier(const std::string& storedTracePath) : path_(storedTracePath) {
+    // A folder opens as an empty file, which every run would differ from.
+    std::error_code error;
+    if (std::filesystem::is_directory(storedTracePath, error)) {
+        throw std::runtime_error("cannot read the trace " + storedTracePath +
+                                 ": it is a folder, not a file");
+    }
     std::ifstream file(storedTracePath);
     if (!file) {
         throw std::runtime_error("cannot read the trace " + storedTracePath);

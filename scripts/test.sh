@@ -3,6 +3,7 @@
 # every test headless: the unit and scenario suites, then the same suites under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the bounded soak (sanitized), the
 # replay checks and, when clang is there, the fuzzers for a bounded time.
+# JOBS=N limits the parallel work (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,7 +11,8 @@ scripts/deps.sh
 echo "== format (.clang-format)"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-JOBS="$(nproc)"
+# JOBS caps the parallel builds and tests on a shared machine.
+JOBS="${JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Run on their own below, each once: the soak sanitized, the replays unsanitized.
@@ -24,9 +26,17 @@ cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$JOBS" -LE "$SEPARATE"
 
 # -O1 keeps the sanitizers' reports exact and makes the software-rendered
-# scenarios and the soak fast enough for the time CI has.
+# scenarios and the soak fast enough for the time CI has. Where clang is
+# installed it builds this run (its sanitizer sees more) and the fuzzers in
+# the same build, so no third build is needed.
+SAN_COMPILER=()
+FUZZERS=OFF
+if command -v clang++ >/dev/null; then
+  SAN_COMPILER=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  FUZZERS=ON
+fi
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DENABLE_ASAN=ON -DENABLE_UBSAN=ON \
+  "${SAN_COMPILER[@]}" -DENABLE_ASAN=ON -DENABLE_UBSAN=ON -DENABLE_FUZZERS="$FUZZERS" \
   -DBUILD_TESTING=ON -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
   -DTUMBLETOP_RESOURCE_DIR="$PWD/build/resources" >/dev/null
 cmake --build build-san -j"$JOBS"
@@ -38,12 +48,7 @@ echo "== soak (sanitized, bounded) and replays"
 ctest --test-dir build-san --output-on-failure --no-tests=error -j"$JOBS" -L soak
 ctest --test-dir build --output-on-failure --no-tests=error -j"$JOBS" -L replay
 
-if command -v clang++ >/dev/null; then
+if [ "$FUZZERS" = ON ]; then
   echo "== fuzzers (bounded)"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DENABLE_FUZZERS=ON -DENABLE_ASAN=ON -DENABLE_UBSAN=ON \
-    -DBUILD_RESOURCES=OFF -DBUILD_BENCHMARKS=OFF \
-    -DTUMBLETOP_RESOURCE_DIR="$PWD/build/resources" >/dev/null
-  cmake --build build-fuzz -j"$JOBS" --target fuzz_saved_data fuzz_event_script
-  ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j"$JOBS" -L fuzz
+  ctest --test-dir build-san --output-on-failure --no-tests=error -j"$JOBS" -L fuzz
 fi

@@ -1,13 +1,14 @@
 #include "common/SavedData.h"
 
 #include "common/Helpers.h"
+#include "engine/FileWriter.h"
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace {
 constexpr const char* LOG_TAG = "SavedData";
@@ -29,6 +30,11 @@ int32_t getInt(const Record& record, size_t offset) {
     int32_t value = 0;
     std::memcpy(&value, record.data() + offset, sizeof value);
     return value;
+}
+
+// A record no run can have set (a damaged or foreign file) is no record.
+int32_t sensibleRecord(int32_t stored) {
+    return stored >= 0 && stored <= SavedData::LONGEST_RECORD ? stored : 0;
 }
 } // namespace
 
@@ -56,7 +62,10 @@ std::string SavedData::getSaveFilename() {
 
 SavedData::SavedData(std::string path) : path_(std::move(path)) {}
 
+// A run past what the clock shows is stored as the longest it shows, which
+// the next start still reads as a record.
 void SavedData::setChallengeModeRecord(int record) {
+    record = std::min(record, LONGEST_RECORD);
     if (record <= challengeModeRecord) {
         return;
     }
@@ -91,7 +100,7 @@ void SavedData::load() {
         reservedB = getInt(record, 8);
     }
     if (length >= 16) {
-        challengeModeRecord = getInt(record, 12);
+        challengeModeRecord = sensibleRecord(getInt(record, 12));
     }
     if (length >= 17) {
         musicEnabled = record[16] != 0;
@@ -102,17 +111,18 @@ void SavedData::load() {
 }
 
 void SavedData::save() {
-    if (writeFile() || writeFailureReported_) {
+    std::string problem = writeFile();
+    if (problem.empty() || writeFailureReported_) {
         return;
     }
     writeFailureReported_ = true;
     engine::Platform::log(engine::LogPriority::Warning, LOG_TAG,
-                          "cannot write " + path_ + "; settings are kept until the game ends");
+                          "cannot write " + path_ + " (" + problem +
+                              "); settings are kept until the game ends");
 }
 
-// Writes beside the old file and renames over it, so that a crash mid-write
-// leaves the old file whole.
-bool SavedData::writeFile() const {
+// A kill, a crash or a power cut mid-save leaves the old file whole.
+std::string SavedData::writeFile() const {
     Record record{};
     putInt(record, 0, FORMAT_VERSION);
     putInt(record, 4, reservedA);
@@ -120,26 +130,5 @@ bool SavedData::writeFile() const {
     putInt(record, 12, challengeModeRecord);
     record[16] = musicEnabled ? 1 : 0;
     record[17] = sfxEnabled ? 1 : 0;
-
-    std::filesystem::path target(path_);
-    std::filesystem::path temporary(path_ + ".tmp");
-    std::error_code error;
-    if (target.has_parent_path()) {
-        std::filesystem::create_directories(target.parent_path(), error);
-    }
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(record.data(), record.size());
-        file.close();
-        if (!file) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return engine::FileWriter::replaceDurably(path_, {record.data(), record.size()});
 }

@@ -10,6 +10,8 @@ class SavedData {
 public:
     static constexpr int32_t FORMAT_VERSION = 2;
     static constexpr int FILE_SIZE = 18;
+    // 98:59, the most the game clock shows.
+    static constexpr int32_t LONGEST_RECORD = 5939;
 
     // The one instance, loaded from the save file on first use.
     static SavedData& sharedSavedData();
@@ -32,7 +34,8 @@ private:
     explicit SavedData(std::string path);
     void load();
     void save();
-    bool writeFile() const;
+    // What kept the file from being written, or nothing.
+    std::string writeFile() const;
 
     std::string path_;
     bool writeFailureReported_ = false;

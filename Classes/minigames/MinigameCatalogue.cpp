@@ -3,8 +3,10 @@
 #include "minigames/MinigameBalloons.h"
 #include "minigames/MinigameBlackboard.h"
 #include "minigames/MinigameCastle.h"
+#include "minigames/MinigameCatapult.h"
 #include "minigames/MinigameCoin.h"
 #include "minigames/MinigameCrusher.h"
+#include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
@@ -16,6 +18,7 @@
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameMaze.h"
+#include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
 #include "minigames/MinigameSimon.h"
 #include "minigames/MinigameTemple.h"
@@ -24,6 +27,7 @@
 #include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameWordsearch.h"
 #include "minigames/MinigameWreckingBall.h"
+#include "minigames/MinigameWriting.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
@@ -41,7 +45,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
     {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
-    {4,  "MinigameWriting",      NOT_WRITTEN, false, "writing"},
+    {4,  "MinigameWriting",      minigameType<MinigameWriting>(), false, "writing"},
     {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
@@ -64,14 +68,14 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
     {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
-    {27, "MinigamePinball",      NOT_WRITTEN, false, "pinball"},
+    {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
     {29, "MinigameWreckingBall", minigameType<MinigameWreckingBall>(), false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
-    {33, "MinigameCatapult",     NOT_WRITTEN, false, "catapult"},
-    {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
+    {33, "MinigameCatapult",     minigameType<MinigameCatapult>(), false, "catapult"},
+    {34, "MinigameDonut",        minigameType<MinigameDonut>(), false, "donut"},
     {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
 // clang-format on

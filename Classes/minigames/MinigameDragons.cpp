@@ -12,7 +12,6 @@ constexpr int ATTACK_SPREAD = 60;
 constexpr int FRAMES_PER_PHASE = 2;
 constexpr int MOUTH_OPENS = 1;
 constexpr int ROAR = 15;
-constexpr int BREATH_STARTS = 16;
 // The breath cycles three full pictures until it dies away in the last two.
 constexpr int BREATH_GROWN = 18;
 constexpr int BREATH_DYING = 46;

@@ -18,9 +18,7 @@ constexpr float CONTINUE_Y = 65;
 constexpr float END_GAME_Y = 45;
 constexpr float TOGGLES_Y = 20;
 constexpr float TOGGLE_OFFSET_X = 25;
-constexpr float CHOICE_CENTRE_ABOVE = 7;
 constexpr float CHOICE_HALF_HEIGHT = 10;
-constexpr float TOGGLE_CENTRE_ABOVE = 1;
 constexpr float TOGGLE_HALF_HEIGHT = 14;
 constexpr float TOGGLE_HALF_WIDTH = 20;
 } // namespace

@@ -11,6 +11,9 @@ class MultiGame;
 class PauseMenu : public engine::Layer {
 public:
     static constexpr int CHOSEN_BLINK_FRAMES = 20;
+    // How far above a choice's or a toggle's position its row is centred.
+    static constexpr float CHOICE_CENTRE_ABOVE = 7;
+    static constexpr float TOGGLE_CENTRE_ABOVE = 1;
 
     static engine::RefPtr<PauseMenu> create(MultiGame* host);
 

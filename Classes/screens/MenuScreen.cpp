@@ -30,6 +30,58 @@ constexpr int TOGGLE_HALF_WIDTH = 20;
 constexpr int TOGGLE_HALF_HEIGHT = 14;
 constexpr int SOUND_BUTTON_REACH = 12;
 
+// A whole-pixel offset, for the layout numbers the text calls take.
+struct Offset {
+    int x;
+    int y;
+};
+
+// The sound button hangs from the window's top right corner; the popup's
+// pieces stand around the button's corner.
+constexpr Offset SOUND_BUTTON_FROM_TOP_RIGHT{34, 18};
+constexpr engine::Point SOUND_POPUP_BACK{14, 15};
+constexpr engine::Point MUSIC_TOGGLE{-35, -15};
+constexpr engine::Point SFX_TOGGLE{-1, -15};
+constexpr Offset TOGGLE_ON_WORD{-6, -10};
+constexpr Offset TOGGLE_OFF_WORD{-8, -10};
+constexpr Offset VERSION_FROM_TOP_LEFT{22, 16};
+
+// The main menu's rows, spaced closer when the party row joins them. Heights
+// are from the window's middle; the icon and label are offset from its
+// middle column.
+struct MainMenuLayout {
+    int firstRowBelowMiddle;
+    int rowSpacing;
+    int reachBelow;
+    int reachAbove;
+};
+constexpr MainMenuLayout MAIN_MENU{11, 33, 17, 16};
+constexpr MainMenuLayout MAIN_MENU_WITH_PARTY{4, 27, 14, 13};
+constexpr int ROW_ICON_LEFT_OF_MIDDLE = 33;
+constexpr int ROW_LABEL_LEFT_OF_MIDDLE = 13;
+constexpr int ROW_LABEL_DROP = 7;
+
+// The one-player menu's two items, their labels' left edge and their reach.
+constexpr int MODE_LABEL_LEFT_OF_MIDDLE = 38;
+constexpr int TUTORIAL_LABEL_BELOW_MIDDLE = 9;
+constexpr int TUTORIAL_REACH_BELOW_MIDDLE = 18;
+constexpr int TUTORIAL_REACH_ABOVE_MIDDLE = 12;
+constexpr int CHALLENGE_LABEL_BELOW_MIDDLE = 37;
+constexpr int CHALLENGE_REACH_BELOW_MIDDLE = 66;
+constexpr int CHALLENGE_REACH_TOP_BELOW_MIDDLE = 20;
+constexpr int RECORD_BELOW_LABEL = 18;
+
+constexpr int CREDITS_ABOVE_MIDDLE = 9;
+
+// The back item sits low, but never lower than the window's edge allows.
+constexpr int BACK_BELOW_MIDDLE = 122;
+constexpr int BACK_LOWEST = 3;
+constexpr int BACK_ICON_LEFT_OF_MIDDLE = 23;
+constexpr Offset BACK_LABEL_FROM_ICON{45, 6};
+constexpr Offset BACK_ARROWS{-10, -9};
+constexpr int BACK_REACH_BELOW = 6;
+constexpr int BACK_REACH_ABOVE = 34;
+
 struct MainRow {
     const char* icon;
     const char* label;
@@ -148,7 +200,8 @@ void MenuScreen::buildSoundButton() {
     engine::RefPtr<engine::Sprite> button =
         engine::Sprite::createWithSpriteFrameName("menu_soundpopup_closed");
     button->setAnchorPoint({0, 0});
-    button->setPosition(window.width - 34, window.height - 18);
+    button->setPosition(window.width - SOUND_BUTTON_FROM_TOP_RIGHT.x,
+                        window.height - SOUND_BUTTON_FROM_TOP_RIGHT.y);
     button->setOpacity(0);
     button->setVisible(false);
     addChild(button);
@@ -175,7 +228,8 @@ void MenuScreen::buildVersionText() {
     text->colour = TextColours::WHITE_SHADOW;
     text->hasShadow = false;
     text->addText("2.0", false, 0, 0);
-    text->setPosition(22, ScreenSizing::windowSize().height - 16);
+    text->setPosition(VERSION_FROM_TOP_LEFT.x,
+                      ScreenSizing::windowSize().height - VERSION_FROM_TOP_LEFT.y);
     text->setOpacity(0);
     addChild(text);
     versionText_ = text;
@@ -191,15 +245,15 @@ void MenuScreen::buildSoundPopup() {
     engine::RefPtr<engine::Sprite> back =
         engine::Sprite::createWithSpriteFrameName("menu_soundpopup_open");
     back->setAnchorPoint({1, 1});
-    back->setPosition(14, 15);
+    back->setPosition(SOUND_POPUP_BACK);
     soundPopup_->addChild(back, -1);
 
     engine::RefPtr<Text> music = Text::text();
-    music->setPosition(-35, -15);
+    music->setPosition(MUSIC_TOGGLE);
     soundPopup_->addChild(music);
     musicToggle_ = music;
     engine::RefPtr<Text> sfx = Text::text();
-    sfx->setPosition(-1, -15);
+    sfx->setPosition(SFX_TOGGLE);
     soundPopup_->addChild(sfx);
     sfxToggle_ = sfx;
     fillSoundPopupToggles();
@@ -217,10 +271,10 @@ void MenuScreen::fillToggle(Text* toggle, const std::string& name, bool on) {
     toggle->addText(name, true, 0, 0);
     if (on) {
         setColours(toggle, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
-        toggle->addText("on", false, -6, -10);
+        toggle->addText("on", false, TOGGLE_ON_WORD.x, TOGGLE_ON_WORD.y);
     } else {
         setColours(toggle, OFF_COLOUR, OFF_SHADOW);
-        toggle->addText("off", false, -8, -10);
+        toggle->addText("off", false, TOGGLE_OFF_WORD.x, TOGGLE_OFF_WORD.y);
     }
 }
 
@@ -284,37 +338,38 @@ void MenuScreen::buildMainMenu(MenuType type) {
         rows.push_back(PARTY_ROW);
     }
     rows.push_back(CREDITS_ROW);
-    int top = windowHalfHeight() - (withParty ? 4 : 11);
-    int spacing = withParty ? 27 : 33;
-    int below = withParty ? 14 : 17;
-    int above = withParty ? 13 : 16;
+    const MainMenuLayout& layout = withParty ? MAIN_MENU_WITH_PARTY : MAIN_MENU;
+    int top = windowHalfHeight() - layout.firstRowBelowMiddle;
     int w2 = windowHalfWidth();
     for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
-        int y = top - spacing * k;
-        engine::Sprite* icon = addIcon(rows[k].icon, {0.5f, 0.5f}, w2 - 33, y);
-        Text* label = addMenuText(w2 - 13, y - 7);
+        int y = top - layout.rowSpacing * k;
+        engine::Sprite* icon = addIcon(rows[k].icon, {0.5f, 0.5f}, w2 - ROW_ICON_LEFT_OF_MIDDLE, y);
+        Text* label = addMenuText(w2 - ROW_LABEL_LEFT_OF_MIDDLE, y - ROW_LABEL_DROP);
         setColours(label, TextColours::WHITE, TextColours::LABEL_SHADOW);
         label->addText(rows[k].label, false, 0, 0);
-        useSlot(k, icon, label, y - below, y + above, rows[k].sound);
+        useSlot(k, icon, label, y - layout.reachBelow, y + layout.reachAbove, rows[k].sound);
     }
 }
 
 void MenuScreen::buildOnePlayerMenu() {
     int w2 = windowHalfWidth();
     int h2 = windowHalfHeight();
-    Text* tutorial = addMenuText(w2 - 38, h2 - 9);
+    Text* tutorial = addMenuText(w2 - MODE_LABEL_LEFT_OF_MIDDLE, h2 - TUTORIAL_LABEL_BELOW_MIDDLE);
     setColours(tutorial, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
     tutorial->addText("tutorial mode", false, 0, 0);
-    useSlot(1, nullptr, tutorial, h2 - 18, h2 + 12, ItemSound::startGame);
+    useSlot(1, nullptr, tutorial, h2 - TUTORIAL_REACH_BELOW_MIDDLE,
+            h2 + TUTORIAL_REACH_ABOVE_MIDDLE, ItemSound::startGame);
 
-    Text* challenge = addMenuText(w2 - 38, h2 - 37);
+    Text* challenge =
+        addMenuText(w2 - MODE_LABEL_LEFT_OF_MIDDLE, h2 - CHALLENGE_LABEL_BELOW_MIDDLE);
     setColours(challenge, TextColours::ORANGE, TextColours::ORANGE_SHADOW);
     challenge->addText("challenge mode", false, 0, 0);
     challenge->useLargeFont();
     setColours(challenge, TextColours::WHITE, TextColours::LABEL_SHADOW);
     challenge->addText(formatSecondsAsTime(SavedData::sharedSavedData().getChallengeModeRecord()),
-                       false, 0, -18);
-    useSlot(2, nullptr, challenge, h2 - 66, h2 - 20, ItemSound::startGame);
+                       false, 0, -RECORD_BELOW_LABEL);
+    useSlot(2, nullptr, challenge, h2 - CHALLENGE_REACH_BELOW_MIDDLE,
+            h2 - CHALLENGE_REACH_TOP_BELOW_MIDDLE, ItemSound::startGame);
 
     buildBackItem();
 }
@@ -323,7 +378,7 @@ void MenuScreen::buildCreditsMenu() {
     int w2 = windowHalfWidth();
     int h2 = windowHalfHeight();
     for (const CreditLine& line : CREDIT_LINES) {
-        Text* text = addMenuText(w2, h2 + 9 - line.drop);
+        Text* text = addMenuText(w2, h2 + CREDITS_ABOVE_MIDDLE - line.drop);
         if (line.isName) {
             setColours(text, TextColours::WHITE, TextColours::LABEL_SHADOW);
         } else {
@@ -335,17 +390,18 @@ void MenuScreen::buildCreditsMenu() {
     buildBackItem();
 }
 
-// Never lower than 3 pixels, so the icon stays on short windows.
+// Never lower than BACK_LOWEST, so the icon stays on short windows.
 void MenuScreen::buildBackItem() {
     int w2 = windowHalfWidth();
-    int c = std::max(3, windowHalfHeight() - 122);
-    engine::Sprite* icon = addIcon("menu_iconback", {0, 0}, w2 - 23, c);
-    Text* label = addMenuText(w2 + 22, c + 6);
+    int c = std::max(BACK_LOWEST, windowHalfHeight() - BACK_BELOW_MIDDLE);
+    int iconLeft = w2 - BACK_ICON_LEFT_OF_MIDDLE;
+    engine::Sprite* icon = addIcon("menu_iconback", {0, 0}, iconLeft, c);
+    Text* label = addMenuText(iconLeft + BACK_LABEL_FROM_ICON.x, c + BACK_LABEL_FROM_ICON.y);
     setColours(label, TextColours::LABEL, TextColours::LABEL_SHADOW);
     label->addText("back", false, 0, 0);
     label->rightAlign();
-    label->addText("<<", false, -10, -9);
-    useSlot(0, icon, label, c - 6, c + 34, ItemSound::back);
+    label->addText("<<", false, BACK_ARROWS.x, BACK_ARROWS.y);
+    useSlot(0, icon, label, c - BACK_REACH_BELOW, c + BACK_REACH_ABOVE, ItemSound::back);
 }
 
 void MenuScreen::useSlot(int index, engine::Sprite* icon, Text* label, int rowBottom, int rowTop,

@@ -1,6 +1,7 @@
 #include "CountingRenderBackend.h"
 #include "engine/Director.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -231,6 +232,17 @@ TEST_F(DirectorInput, ACancelledTouchArrivesAsAnEndAndUnknownIdsAreIgnored) {
     director.handleTouchEnded(7, {5, 5});
     EXPECT_EQ(journal, (std::vector<std::string>{"first began 7@0,800", "second began 7@0,800",
                                                  "first ended 7@5,795", "second ended 7@5,795"}));
+}
+
+// Off the window a finger counts where it is, up to a million points away.
+TEST_F(DirectorInput, AFingerFarOffTheWindowStopsAtAMillionPoints) {
+    director.handleTouchBegan(2, {-5, 900});
+    director.handleTouchMoved(2, {1e30f, -1e30f});
+    director.handleTouchEnded(2, {std::nanf(""), 400});
+    EXPECT_EQ(journal, (std::vector<std::string>{"first began 2@-5,-100", "second began 2@-5,-100",
+                                                 "first moved 2@1000000,1000800",
+                                                 "second moved 2@1000000,1000800",
+                                                 "first ended 2@0,400", "second ended 2@0,400"}));
 }
 
 TEST_F(DirectorInput, ABeganForATouchStillDownEndsTheOldOneFirst) {

@@ -167,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSheetCase{"missing_page", kNoPage.c_str(), false, "absent.png"}),
     [](const testing::TestParamInfo<BadSheetCase>& info) { return info.param.what; });
 
+// A folder opens as a file of no end: the XML reader would ask for all memory.
+TEST_F(SpriteSheet, ASheetOrPageThatIsAFolderLogsOneLineNamingItAndAddsNothing) {
+    fs::create_directory(folder / "folder.plist");
+    fs::create_directory(folder / "folder.png");
+    writeFile("sheet.plist", sheetText(kGoodFrames, metadataFor("folder.png")));
+    for (const char* sheet : {"folder.plist", "sheet.plist"}) {
+        LogRecorder log;
+        EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile(sheet));
+        ASSERT_EQ(log.lines.size(), 1u) << sheet;
+        EXPECT_NE(log.lines[0].find("is a folder"), std::string::npos) << log.lines[0];
+    }
+    EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("hero"), nullptr);
+}
+
+TEST_F(SpriteSheet, ASheetOfEmptyFramesLoadsWithOneLogLine) {
+    writePage("page.png");
+    writeFile("sheet.plist",
+              sheetText(frameEntry("hero", "{{0,0},{0,0}}") + frameEntry("coin", "{{4,1},{0,0}}"),
+                        metadataFor("page.png")));
+    LogRecorder log;
+    EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheet.plist"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("sheet.plist': no frame has any pixels"), std::string::npos)
+        << log.lines[0];
+    EXPECT_NE(SpriteFrameCache::shared().spriteFrameByName("hero"), nullptr);
+}
+
 TEST_F(SpriteSheet, EmptyingTheCacheForgetsTheMissingNames) {
     LogRecorder log;
     SpriteFrameCache::shared().requiredSpriteFrame("ghost");

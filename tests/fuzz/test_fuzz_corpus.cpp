@@ -2,13 +2,16 @@
 // made by hand to be hard, so the normal build covers them without libFuzzer.
 // A broken promise aborts, which fails the test binary.
 
+#include "EventScript.h"
 #include "FuzzTargets.h"
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,5 +77,71 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 fly\n", "1\n", std::string("1 back\0 2", 9),
                     std::string(10000, '9') + " back\n", "1 touch-began 0 1 2 3\n"}}),
     [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
+
+bool traced(const std::vector<std::string>& trace, const std::string& words) {
+    return std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
+        return line.find(" " + words) != std::string::npos;
+    });
+}
+
+std::vector<std::string> wholeGameSeedFiles() {
+    std::vector<std::string> files;
+    std::istringstream list(WHOLE_GAME_SEEDS);
+    for (std::string file; std::getline(list, file, ',');) {
+        files.push_back(file);
+    }
+    return files;
+}
+
+struct ModeWay {
+    GameScript::Mode mode;
+    const char* scene;
+};
+
+TEST(WholeGame, EachModesWayInFromTheMenuReachesIt) {
+    for (ModeWay way : {ModeWay{GameScript::Mode::challenge, "scene OnePlayerMultiGame"},
+                        ModeWay{GameScript::Mode::tutorial, "scene NewTutorial"},
+                        ModeWay{GameScript::Mode::twoPlayer, "scene TwoPlayerMultiGame"},
+                        ModeWay{GameScript::Mode::party, "scene IPadMeleeMultiGame"}}) {
+        const uint8_t bytes[] = {static_cast<uint8_t>(way.mode), 3};
+        EXPECT_TRUE(traced(playWholeGame(GameScript::decode(bytes, sizeof bytes)), way.scene))
+            << way.scene;
+    }
+}
+
+// The seeds are events files; each turns into bytes that give back its events.
+TEST(WholeGame, EverySeedGivesBackItsEventsAndPlays) {
+    std::vector<std::string> files = wholeGameSeedFiles();
+    ASSERT_GE(files.size(), 3u);
+    for (const std::string& file : files) {
+        EventScript events = EventScript::load(file);
+        std::vector<uint8_t> bytes = GameScript::encode(events.events(), 7);
+        GameScript script = GameScript::decode(bytes.data(), bytes.size());
+        std::vector<InputEvent> kept;
+        std::copy_if(events.events().begin(), events.events().end(), std::back_inserter(kept),
+                     [&](const InputEvent& e) { return e.frame < GameScript::MOST_FRAMES; });
+        EXPECT_EQ(script.events, kept) << file;
+        std::vector<std::string> trace = playWholeGame(script);
+        EXPECT_TRUE(traced(trace, "scene MenuScreen")) << file;
+    }
+}
+
+TEST(WholeGame, TheTwoPlayerCrashReproductionEndsTheGame) {
+    EventScript events =
+        EventScript::load(FUZZ_CORPUS_DIR "/whole_game/two_player_end_game_during_banner.events");
+    std::vector<uint8_t> bytes = GameScript::encode(events.events(), 7);
+    std::vector<std::string> trace = playWholeGame(GameScript::decode(bytes.data(), bytes.size()));
+    EXPECT_TRUE(traced(trace, "scene PauseMenu"));
+    EXPECT_TRUE(traced(trace, "scene GameFinished"));
+}
+
+TEST(WholeGame, HandMadeInputsPlay) {
+    for (const std::string& input :
+         {std::string(), std::string(64, '\xff'), bytes({2, 0, 3, 1, 12, 0, 20, 1, 10}),
+          bytes({3, 9, 7, 0, 1, 0xff, 0x7f, 0xff, 0x7f, 7, 1, 1, 0, 0x80, 0, 0x80}),
+          bytes({1, 0, 6, 255, 0, 255, 0, 255, 0, 255, 0, 4, 200, 8, 0xff, 0x7f, 0, 0x80, 1, 0})}) {
+        fuzzWholeGame(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    }
+}
 
 } // namespace

@@ -380,6 +380,15 @@ TEST_F(MultiGameCore, ASecondFingerInTheSameBoxTakesItOver) {
     EXPECT_TRUE(game->activeTouches.empty());
 }
 
+// The box's position of a finger far off the screen would not fit an int.
+TEST_F(MultiGameCore, AFingerDraggedFarPastTheWindowMovesToItsEdge) {
+    TestMinigame* minigame = game->startShown(0);
+    touchBegan(1, boxOrigin(0) + engine::Point(10, 10));
+    engine::Director::shared().handleTouchMoved(1, {1e30f, 1e30f});
+    EXPECT_EQ(minigame->moves, (std::vector<TestMinigame::TargetCall>{{0, 77, 0}}))
+        << "the window's bottom-right corner, right of and below the box";
+}
+
 TEST_F(MultiGameCore, ACancelledTouchIsLetGoLikeAnEndedOne) {
     TestMinigame* minigame = game->startShown(0);
     touchBegan(1, boxOrigin(0) + engine::Point(10, 10));

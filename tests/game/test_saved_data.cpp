@@ -2,6 +2,7 @@
 #include "common/SavedData.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -50,6 +51,19 @@ protected:
         return reload();
     }
 
+    // Other files whose names start with the save file's.
+    std::vector<std::string> filesBesideTheSave() const {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(env.saveFile().parent_path())) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with(env.saveFile().filename().string() + ".")) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
     GameTestEnvironment env;
 };
 
@@ -64,7 +78,48 @@ TEST_F(SavedDataTest, FirstLaunchUsesDefaultsAndWritesNothing) {
 TEST_F(SavedDataTest, TheFirstSaveWritesEighteenBytesOfVersionTwo) {
     SavedData::sharedSavedData().setChallengeModeRecord(136);
     EXPECT_EQ(readFile(env.saveFile()), record(2, 0, 0, 136, 1, 1));
-    EXPECT_FALSE(std::filesystem::exists(env.saveFile().string() + ".tmp"));
+    EXPECT_EQ(filesBesideTheSave(), std::vector<std::string>{}) << "no temporary file is left";
+}
+
+// Another game on the same save file writes its own temporary file beside
+// it; this one must neither overwrite it nor rename it into place.
+TEST_F(SavedDataTest, ATemporaryFileOfAnotherGameIsLeftAlone) {
+    std::filesystem::path theirs = env.saveFile().string() + ".tmp";
+    writeFile(theirs, {2, 0});
+    SavedData::sharedSavedData().setChallengeModeRecord(136);
+    EXPECT_EQ(readFile(env.saveFile()), record(2, 0, 0, 136, 1, 1));
+    EXPECT_EQ(readFile(theirs), (Bytes{2, 0}));
+    EXPECT_EQ(filesBesideTheSave(), std::vector<std::string>{"save.tmp"});
+}
+
+TEST_F(SavedDataTest, ALinkedSaveFileIsWrittenThroughTheLink) {
+    std::filesystem::path kept = env.temporaryDirectory() / "kept" / "real.save";
+    std::filesystem::create_directories(kept.parent_path());
+    writeFile(kept, record(2, 0, 0, 5, 1, 1));
+    std::filesystem::create_symlink(kept, env.saveFile());
+    reload().setSfxEnabled(false);
+    EXPECT_TRUE(std::filesystem::is_symlink(env.saveFile()));
+    EXPECT_EQ(readFile(kept), record(2, 0, 0, 5, 1, 0));
+}
+
+// The clock shows 98:59 at most; a record outside 0..98:59 is no record.
+TEST_F(SavedDataTest, AStoredRecordTheClockCannotShowCountsAsNoRecord) {
+    struct Case {
+        int32_t stored;
+        int shown;
+    };
+    for (Case c : {Case{-5, 0}, Case{5939, 5939}, Case{5940, 0}, Case{INT32_MIN, 0}}) {
+        SavedData& saved = loadFrom(record(2, 7, 8, c.stored, 0, 1));
+        EXPECT_EQ(saved.getChallengeModeRecord(), c.shown) << c.stored;
+        EXPECT_FALSE(saved.getMusicEnabled()) << "the other fields are the file's";
+        saved.setSfxEnabled(false);
+        EXPECT_EQ(readFile(env.saveFile()), record(2, 7, 8, c.shown, 0, 0)) << c.stored;
+    }
+}
+
+TEST_F(SavedDataTest, ARunLongerThanTheClockShowsIsStoredAsTheLongestItShows) {
+    SavedData::sharedSavedData().setChallengeModeRecord(7000);
+    EXPECT_EQ(reload().getChallengeModeRecord(), 5939);
 }
 
 TEST_F(SavedDataTest, EverySetterSavesAndTheValuesComeBack) {

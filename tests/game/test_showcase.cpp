@@ -1,5 +1,6 @@
 #include "GameTestEnvironment.h"
 #include "common/ScreenSizing.h"
+#include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "play/CornerRenderer.h"
@@ -8,7 +9,10 @@
 #include "presentation/LifeLostAnimation.h"
 #include "presentation/Text.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -32,9 +36,54 @@ void addText(engine::Node* layer, const std::string& words, const std::string& f
     layer->addChild(text, 2);
 }
 
-// A picture for people to look at: the presentation pieces together on a
-// 480 x 800 window, written next to the build as shell_showcase.png.
-TEST(Showcase, WritesAPictureOfTheShellPieces) {
+// The last drawn frame, asked about rectangles given in design points.
+class DrawnPicture {
+public:
+    explicit DrawnPicture(GameTestEnvironment& env)
+        : rgba_(env.screenPixels()),
+          width_(static_cast<int>(engine::Director::shared().winSize().width)),
+          height_(static_cast<int>(engine::Director::shared().winSize().height)),
+          scale_(ScreenSizing::viewScaleFactor()) {}
+
+    // Pixels whose colour `matches`, in the design rectangle from `corner`
+    // (bottom left) of `size`.
+    template <typename Match>
+    int count(engine::Point corner, engine::Size size, Match matches) const {
+        int left = std::max(0, static_cast<int>(corner.x * scale_));
+        int right = std::min(width_, static_cast<int>((corner.x + size.width) * scale_));
+        int top = std::max(0, height_ - static_cast<int>((corner.y + size.height) * scale_));
+        int bottom = std::min(height_, height_ - static_cast<int>(corner.y * scale_));
+        int found = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const uint8_t* pixel = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+                found += matches(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    std::set<int> greysIn(engine::Point corner, engine::Size size) const {
+        std::set<int> greys;
+        count(corner, size, [&](int r, int, int) { return greys.insert(r).second; });
+        return greys;
+    }
+
+private:
+    std::vector<uint8_t> rgba_;
+    int width_;
+    int height_;
+    float scale_;
+};
+
+bool near(int value, int wanted) {
+    return std::abs(value - wanted) <= 12;
+}
+
+// The presentation pieces together on a 480 x 800 window, checked where each
+// should show, and written next to the build as shell_showcase.png for people
+// to look at.
+TEST(Showcase, TheShellPiecesDrawWhereTheyStand) {
     if (!GameTestEnvironment::resourcesAvailable()) {
         GTEST_SKIP() << "fonts not built";
     }
@@ -74,7 +123,25 @@ TEST(Showcase, WritesAPictureOfTheShellPieces) {
     std::filesystem::path picture =
         std::filesystem::path(TUMBLETOP_TEST_OUTPUT_DIR) / "shell_showcase.png";
     ASSERT_TRUE(env.writeScreenshot(picture));
-    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+
+    DrawnPicture drawn(env);
+    const engine::Size BOX{77, 90};
+    for (int box : {0, 2, 3}) {
+        EXPECT_GE(drawn.greysIn(ScreenSizing::getPositionOfMinigame1P(box), BOX).size(), 8u)
+            << "box " << box << " shows no static";
+    }
+    auto orange = [](int r, int g, int b) { return r > 200 && g > 70 && g < 150 && b < 90; };
+    EXPECT_GT(drawn.count(ScreenSizing::getPositionOfMinigame1P(1), BOX, orange), 1000)
+        << "the failure bar is missing over box 1";
+    const float TEXT_BAND = 12;
+    auto white = [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; };
+    EXPECT_GT(drawn.count({0, top + 20 - TEXT_BAND / 2}, {middle * 2, TEXT_BAND}, white), 100)
+        << "the alphabet line is missing";
+    auto clockYellow = [](int r, int g, int b) {
+        return near(r, 250) && near(g, 210) && near(b, 60);
+    };
+    EXPECT_GT(drawn.count({0, top + 4 - TEXT_BAND / 2}, {middle * 2, TEXT_BAND}, clockYellow), 100)
+        << "the clock line is missing";
 }
 
 } // namespace

@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--screenshot", "a.png", "--at", "1", "--at", "2"}, "does not follow"},
         RefusedCase{{"--screenshot", "a.png", "--at", "-1"}, "bad frame"},
         RefusedCase{{"--headless", "--frames", "60", "--screenshot", "a.png", "--at", "60"},
-                    "past the last frame"}));
+                    "past the last frame"},
+        RefusedCase{{"--save-file", ""}, "--save-file needs a PATH, not an empty one"},
+        RefusedCase{{"--resources", ""}, "--resources needs a PATH"},
+        RefusedCase{{"--events", ""}, "--events needs a PATH"},
+        RefusedCase{{"--record", ""}, "--record needs a PATH"},
+        RefusedCase{{"--verify-trace", ""}, "--verify-trace needs a PATH"},
+        RefusedCase{{"--screenshot", "", "--at", "1"}, "--screenshot needs a PATH"}));
 
 } // namespace

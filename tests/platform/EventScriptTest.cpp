@@ -19,6 +19,15 @@ std::string errorOf(const std::string& text) {
     return "no error";
 }
 
+std::string loadErrorOf(const std::string& path) {
+    try {
+        EventScript::load(path);
+    } catch (const EventScriptError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
 InputEvent at(long frame, InputEvent event) {
     event.frame = frame;
     return event;
@@ -104,7 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "1\")"},
         BadLine{"# tumbletop-events 1 size=0x4\n", "events play.events:1: bad size \"0x4\""},
         BadLine{"# tumbletop-events 1 speed=3\n",
-                "events play.events:1: unknown header field \"speed=3\""}));
+                "events play.events:1: unknown header field \"speed=3\""},
+        BadLine{"1 back\n" + std::string(5000, '\0'),
+                "events play.events:2: line longer than 4096 characters"},
+        BadLine{"1 back\n1 back" + std::string(4091, ' ') + "\n",
+                "events play.events:2: line longer than 4096 characters"}));
+
+TEST(EventScript, ALineOfTheLongestLengthIsRead) {
+    auto script = readText("1 back" + std::string(4090, ' ') + "\n2 back");
+    EXPECT_EQ(script.events().size(), 2u);
+}
+
+// A folder opens and reads as an empty file; /dev/zero reads forever without a line break.
+TEST(EventScript, AFolderOrAnEndlessFileIsAnErrorNamingIt) {
+    EXPECT_EQ(loadErrorOf("/tmp"), "events /tmp: is a folder, not a file");
+    EXPECT_EQ(loadErrorOf("/dev/zero"), "events /dev/zero:1: line longer than 4096 characters");
+}
 
 TEST(EventScript, AMissingFileIsAnError) {
     EXPECT_THROW(EventScript::load("/nonexistent/play.events"), EventScriptError);

@@ -168,12 +168,15 @@ TEST_F(GameSessionTest, AScreenshotIsTakenAfterItsFrameAtTheOutputSize) {
     EXPECT_EQ(pngSize(options.screenshots[0].path), std::make_pair(48, 80));
 }
 
+// A folder that is not there, and a disk that is full.
 TEST_F(GameSessionTest, AScreenshotThatCannotBeWrittenIsReported) {
-    options.screenshots = {{"/nonexistent/folder/shot.png", 0}};
-    GameSession session(options, {}, [this] { return std::make_unique<FakeDelegate>(log); });
-    ASSERT_TRUE(session.start());
-    session.runFrame();
-    EXPECT_TRUE(session.screenshotFailed());
+    for (const char* path : {"/nonexistent/folder/shot.png", "/dev/full"}) {
+        options.screenshots = {{path, 0}};
+        GameSession session(options, {}, [this] { return std::make_unique<FakeDelegate>(log); });
+        ASSERT_TRUE(session.start());
+        session.runFrame();
+        EXPECT_TRUE(session.screenshotFailed()) << path;
+    }
 }
 
 } // namespace

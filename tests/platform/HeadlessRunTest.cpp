@@ -1,10 +1,12 @@
 #include "PngSize.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +30,21 @@ protected:
         stdoutText = readFile(file("stdout.txt"));
         stderrText = readFile(file("stderr.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // As run(), with no file of the game's growing past `bytes`, as on a disk
+    // that fills up: writes beyond it fail with "File too large".
+    int runOnAFullDisk(const std::string& arguments, rlim_t bytes) {
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        rlimit full = unlimited;
+        full.rlim_cur = bytes;
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &full);
+        int exitCode = run(arguments);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, oldHandler);
+        return exitCode;
     }
 
     static std::string readFile(const std::string& path) {
@@ -88,6 +105,30 @@ TEST_F(HeadlessRun, ARecordingReplaysWithTheSeedAndSizeOfItsHeader) {
     EXPECT_EQ(readFile(file("played.png")), readFile(file("replayed.png")));
 }
 
+TEST_F(HeadlessRun, AScreenshotCutOffByAFullDiskFailsTheRunAndSaysWhy) {
+    ASSERT_EQ(
+        runOnAFullDisk("--headless --frames 2 --screenshot " + file("cut.png") + " --at 1", 1000),
+        1);
+    EXPECT_NE(stderrText.find("cannot write the screenshot " + file("cut.png")), std::string::npos)
+        << stderrText;
+    EXPECT_NE(stderrText.find("File too large"), std::string::npos) << stderrText;
+}
+
+TEST_F(HeadlessRun, ARecordingCutOffByAFullDiskFailsTheRunAndSaysWhy) {
+    std::string events;
+    for (int frame = 0; frame < 200; ++frame) {
+        events += std::to_string(frame) + " accel 0.25 -0.7 -0.7\n";
+    }
+    write(file("tilts.events"), events);
+    ASSERT_EQ(runOnAFullDisk("--headless --frames 200 --events " + file("tilts.events") +
+                                 " --record " + file("cut.events"),
+                             1000),
+              1);
+    EXPECT_NE(stderrText.find("record " + file("cut.events") + ": cannot write: File too large"),
+              std::string::npos)
+        << stderrText;
+}
+
 TEST_F(HeadlessRun, RefusedArgumentsPrintTheUsageAndExitWithTwo) {
     EXPECT_EQ(run("--headless --frames 5 --wobble"), 2);
     EXPECT_NE(stderrText.find("unknown option \"--wobble\""), std::string::npos) << stderrText;
@@ -100,6 +141,18 @@ TEST_F(HeadlessRun, AMalformedEventsFileNamesItsLineAndExitsWithTwo) {
     EXPECT_NE(
         stderrText.find("events " + file("bad.events") + ":2: touch-began takes 3 values, not 2"),
         std::string::npos)
+        << stderrText;
+}
+
+// A folder opens and reads as an empty file, which must not pass for one.
+TEST_F(HeadlessRun, AFolderGivenForAFileIsAnErrorNamingIt) {
+    std::string folder = testing::TempDir();
+    EXPECT_EQ(run("--headless --frames 5 --events " + folder), 2);
+    EXPECT_NE(stderrText.find("events " + folder + ": is a folder"), std::string::npos)
+        << stderrText;
+    EXPECT_EQ(run("--headless --frames 5 --verify-trace " + folder), 1);
+    EXPECT_NE(stderrText.find("cannot read the trace " + folder + ": it is a folder"),
+              std::string::npos)
         << stderrText;
 }
 

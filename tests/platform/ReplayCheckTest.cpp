@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TraceVerifier, RefusesAStoredTraceThatCannotBeRead) {
     EXPECT_THROW(TraceVerifier("/nonexistent/tumbletop.trace"), std::runtime_error);
+    EXPECT_THROW(TraceVerifier("/tmp"), std::runtime_error) << "a folder";
 }
 
 engine::RefPtr<engine::Node> sceneWithSprite(engine::Point at) {

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "play/MultiGame.h"
+#include "play/PauseMenu.h"
 #include "tests/game/GameTestEnvironment.h"
 
 #include <algorithm>
@@ -12,9 +13,14 @@ constexpr int MAX_FINGERS = 3;
 constexpr int TOUCH_IDS = 5;
 constexpr double REST_Z = -0.707;
 constexpr double TILT_LIMIT = 1.2;
+// Apart from the gestures' ids, so a tap on the pause menu never ends a drag.
+constexpr int MENU_TOUCH_ID = TOUCH_IDS;
+// Gives the pause menu's draws a stream of their own.
+constexpr uint64_t MENU_STREAM = 0x9e3779b97f4a7c15;
 } // namespace
 
-SoakInput::SoakInput(uint64_t seed, engine::Size window) : random_(seed), window_(window) {}
+SoakInput::SoakInput(uint64_t seed, engine::Size window)
+    : random_(seed), menuRandom_(seed ^ MENU_STREAM), window_(window) {}
 
 bool SoakInput::chance(double probability) {
     return static_cast<double>(random_() % 1000000) < probability * 1000000;
@@ -64,7 +70,7 @@ void SoakInput::deliver(GameTestEnvironment& env, AppDelegate& delegate, MultiGa
         changeBackground(delegate);
     }
     if (mode) {
-        useMode(*mode);
+        useMode(env, *mode);
     }
 }
 
@@ -136,18 +142,33 @@ void SoakInput::changeBackground(AppDelegate& delegate) {
     }
 }
 
-// What the pause menu's choices do, made directly: a pause is short, so the
-// game mostly plays, and a game is ended now and then.
-void SoakInput::useMode(MultiGame& mode) {
+// A pause is short, so the game mostly plays: the pause menu's rows are
+// tapped soon, and a game is ended now and then. While the banner runs the
+// back key comes more often, so its menu's choices meet a mode that has not
+// built its display yet. Those draws come from a stream of their own, so the
+// seeds of earlier soaks still play as they did.
+void SoakInput::useMode(GameTestEnvironment& env, MultiGame& mode) {
     if (mode.isPaused()) {
         if (chance(0.03)) {
-            mode.closePauseMenu();
+            tapPauseMenuRow(env, *mode.pauseMenu);
         }
     } else if (chance(0.001)) {
         mode.openPauseMenu();
     } else if (chance(0.0002)) {
         mode.endGameEarly();
     }
+    if (mode.stageHeader && !mode.isPaused() && menuRandom_() % 100 == 0) {
+        engine::Director::shared().handleBackKey();
+    }
+}
+
+// "continue", "end game" or a sound toggle, where the menu reads a touch as that choice.
+void SoakInput::tapPauseMenuRow(GameTestEnvironment& env, const PauseMenu& menu) {
+    const Text* rows[] = {menu.continueText, menu.endGameText, menu.musicToggle, menu.sfxToggle};
+    size_t row = menuRandom_() % std::size(rows);
+    float above = row < 2 ? PauseMenu::CHOICE_CENTRE_ABOVE : PauseMenu::TOGGLE_CENTRE_ABOVE;
+    engine::Point at = rows[row]->convertToWorldSpace({0, above});
+    env.tap(MENU_TOUCH_ID, at.x, window_.height - at.y);
 }
 
 void SoakInput::finish(GameTestEnvironment& env, AppDelegate& delegate) {

@@ -9,6 +9,7 @@
 class AppDelegate;
 class GameTestEnvironment;
 class MultiGame;
+class PauseMenu;
 
 // Random but reproducible input for one soak case, from its own generator
 // (the game's lrand48 stream stays the game's): taps, holds, drags and
@@ -45,9 +46,11 @@ private:
     void advanceGestures(GameTestEnvironment& env);
     void deliverTilt(MultiGame* mode);
     void changeBackground(AppDelegate& delegate);
-    void useMode(MultiGame& mode);
+    void useMode(GameTestEnvironment& env, MultiGame& mode);
+    void tapPauseMenuRow(GameTestEnvironment& env, const PauseMenu& menu);
 
     std::mt19937_64 random_;
+    std::mt19937_64 menuRandom_;
     engine::Size window_;
     std::vector<Gesture> gestures_;
     double tiltX_ = 0;

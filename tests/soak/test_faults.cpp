@@ -52,7 +52,8 @@ std::string fileBytes(const fs::path& file) {
 GameRun runGame(const std::string& name, const std::string& arguments) {
     fs::path out = OUTPUT / (name + ".trace");
     fs::path err = OUTPUT / (name + ".log");
-    std::string command = std::string(TUMBLETOP_EXECUTABLE) + " --seed 7 --size 480x800 " +
+    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                          std::string(TUMBLETOP_EXECUTABLE) + " --seed 7 --size 480x800 " +
                           arguments + " --trace >" + out.string() + " 2>" + err.string();
     GameRun run;
     run.exitCode = std::system(command.c_str());

@@ -157,22 +157,24 @@ TEST_F(RaindropsTest, AtTheRimADropGoesInWithinNinePixelsOfTheMiddleAndSplashesW
 
 TEST_F(RaindropsTest, ASplashShowsItsPicturesTwoFramesEachAndIsThenGoneLeavingTheOthersInOrder) {
     engine::Sprite* first = dropAtGap(-30);
-    engine::Sprite* splashing = dropAtGap(12);
+    // Held here, so that the sprite can still be asked after the box lets it go.
+    engine::RefPtr<engine::Sprite> splashing = dropAtGap(12);
     engine::Sprite* last = dropAtGap(30);
     driver->stepFrames(FRAMES_TO_THE_RIM);
-    ASSERT_TRUE(dropOf(splashing)->splashing);
+    ASSERT_TRUE(dropOf(splashing.get())->splashing);
     const char* shown[] = {"raindrops_drop1", "raindrops_drop2", "raindrops_drop2",
                            "raindrops_drop3", "raindrops_drop3", "raindrops_drop4",
                            "raindrops_drop4", "raindrops_drop5", "raindrops_drop5",
                            "raindrops_drop6", "raindrops_drop6"};
     for (const char* picture : shown) {
         driver->step();
-        ASSERT_NE(dropOf(splashing), nullptr);
-        EXPECT_EQ(splashing->displayFrame(), frame(picture)) << dropOf(splashing)->splashFrames;
+        ASSERT_NE(dropOf(splashing.get()), nullptr);
+        EXPECT_EQ(splashing->displayFrame(), frame(picture))
+            << dropOf(splashing.get())->splashFrames;
         EXPECT_FLOAT_EQ(splashing->position().y, 36);
     }
     driver->step();
-    EXPECT_EQ(dropOf(splashing), nullptr);
+    EXPECT_EQ(dropOf(splashing.get()), nullptr);
     EXPECT_EQ(splashing->parent(), nullptr);
     ASSERT_GE(game().drops.size(), 2u);
     EXPECT_EQ(game().drops[0].sprite, first);
