@@ -29,6 +29,7 @@
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameWordsearch.h"
+#include "minigames/MinigameWreckingBall.h"
 #include "minigames/MinigameWriting.h"
 #include "minigames/MinigameZombies.h"
 
@@ -72,7 +73,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {26, "MinigameIceCave",      minigameType<MinigameIceCave>(), false, "icecave"},
     {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
-    {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
+    {29, "MinigameWreckingBall", minigameType<MinigameWreckingBall>(), false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
