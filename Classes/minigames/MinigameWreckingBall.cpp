@@ -1,7 +1,6 @@
 #include "minigames/MinigameWreckingBall.h"
 
 #include "common/Helpers.h"
-#include "common/ScreenSizing.h"
 #include "minigames/WreckingBallChain.h"
 
 #include <cmath>
@@ -91,14 +90,8 @@ void MinigameWreckingBall::setup() {
     succeeded = false;
     drawsOffscreen = true;
 
-    engine::RefPtr<engine::Node> node = engine::Node::create();
-    addChild(node, 0);
-    scene = node.get();
     mirrored = randomInt(2) == 1;
-    if (mirrored) {
-        scene->setScaleX(-1);
-        scene->setPosition(ScreenSizing::BOX_WIDTH, 0);
-    }
+    scene = addStage(this, mirrored);
 
     addSprite(scene, "wreckingball_bg", {0, 0}, 0);
     engine::RefPtr<WreckingBallChain> chainNode = WreckingBallChain::create(this);
