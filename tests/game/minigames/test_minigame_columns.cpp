@@ -1,7 +1,6 @@
 #include "MinigameTest.h"
 #include "minigames/MinigameColumns.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -72,28 +71,22 @@ protected:
         }
     }
 
-    static std::vector<Spot> occupied(MinigameColumns& game) {
+    template <typename Test> static std::vector<Spot> spotsWhere(MinigameColumns& game, Test test) {
         std::vector<Spot> spots;
         for (const auto& column : game.cells) {
             for (const Cell& cell : column) {
-                if (cell.occupied) {
+                if (test(cell)) {
                     spots.push_back({cell.column, cell.row});
                 }
             }
         }
         return spots;
     }
-
+    static std::vector<Spot> occupied(MinigameColumns& game) {
+        return spotsWhere(game, [](const Cell& cell) { return cell.occupied; });
+    }
     static std::vector<Spot> marked(MinigameColumns& game) {
-        std::vector<Spot> spots;
-        for (const auto& column : game.cells) {
-            for (const Cell& cell : column) {
-                if (cell.marked) {
-                    spots.push_back({cell.column, cell.row});
-                }
-            }
-        }
-        return spots;
+        return spotsWhere(game, [](const Cell& cell) { return cell.marked; });
     }
 
     static engine::SpriteFrame* gemFrame(int colour, bool highlighted) {
