@@ -60,10 +60,9 @@ void MinigameColumns::setup() {
     pileStartingGems();
     breakUpStartingMatches();
     createFalling();
-    matching = false;
-    matchFrames = 0;
 }
 
+// Once the verdict is in, the board stands still under the box's static.
 void MinigameColumns::advance() {
     if (!succeeded || finished) {
         return;

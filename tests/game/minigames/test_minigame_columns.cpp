@@ -196,10 +196,10 @@ TEST_F(ColumnsTest, ThePairFallsHalfACellEveryEighthFrame) {
         stepFrames(1);
         height -= f % 8 == 0 ? 6 : 0;
         EXPECT_EQ(game.fallingNode->position(), (engine::Point{27, height})) << "frame " << f;
+        EXPECT_EQ(played("columns_down"), f / 8) << "frame " << f;
     }
     EXPECT_EQ(game.fallingRow, 4);
     EXPECT_EQ(game.fallingOffset, 0);
-    EXPECT_EQ(played("columns_down"), 5);
 }
 
 TEST_F(ColumnsTest, ALandedPairBecomesTwoGemsAndANewPairAppearsAtTheTop) {
