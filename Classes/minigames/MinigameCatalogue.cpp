@@ -5,6 +5,7 @@
 #include "minigames/MinigameCastle.h"
 #include "minigames/MinigameCatapult.h"
 #include "minigames/MinigameCoin.h"
+#include "minigames/MinigameColumns.h"
 #include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
@@ -54,7 +55,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
-    {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
+    {10, "MinigameColumns",      minigameType<MinigameColumns>(), false, "columns"},
     {11, "MinigameCrusher",      minigameType<MinigameCrusher>(), false, "crusher"},
     {12, "MinigameDragons",      minigameType<MinigameDragons>(), false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
