@@ -13,7 +13,7 @@ constexpr engine::Color4B DEEP_WATER{42, 80, 102, 255};
 constexpr float SURFACE_Y = 56;
 // The sea below the surface is one pixel of the surface strip, stretched; it
 // is see-through, so that the weeds and the hull below the waterline show dimly.
-constexpr uint8_t SEA_FILL_OPACITY = 150;
+constexpr uint8_t SEA_FILL_OPACITY = 200;
 constexpr int WATER_FRAMES = 4;
 constexpr int WATER_FRAME_LENGTH = 4;
 // The surface strip jumps sideways and back to make the waves roll.
