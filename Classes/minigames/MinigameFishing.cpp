@@ -45,6 +45,8 @@ constexpr float BITE_REACH = 10;
 constexpr float BAIT_RIGHT = 2;
 constexpr float BAIT_BELOW = 7;
 
+// A fish is drawn this far above its swim line.
+constexpr int FISH_DRAW_OFFSET = 5;
 constexpr float FISH_START_MIN_X = 60;
 constexpr float FISH_START_X_RANGE = 120;
 constexpr float FISH_LOWEST_LINE = 20;
@@ -163,7 +165,7 @@ void MinigameFishing::addFish(Fish& one) {
     one.big = randomInt(2) == 1;
     one.x = randomFloat(0, FISH_START_X_RANGE) + FISH_START_MIN_X;
     one.baseY = randomFloat(FISH_LOWEST_LINE, FISH_HIGHEST_LINE);
-    one.drawOffset = 5;
+    one.drawOffset = FISH_DRAW_OFFSET;
     one.sprite = addSprite(this, "fishing_fish_1", {one.x, one.baseY}, 0,
                            one.big ? BIG_FISH_ANCHOR : SMALL_FISH_ANCHOR);
     one.speed = randomFloat(FISH_SLOWEST, FISH_FASTEST);

@@ -83,6 +83,7 @@ TEST_F(FishingTest, AFingerThatTakesTheHookToAFishHooksItAndTheManCatchesIt) {
             int wriggle = game.frameCount / 4 % 4 + 1;
             EXPECT_TRUE(shows(hook(), "fishing_hook_catch" + size + "_" + std::to_string(wriggle)));
             EXPECT_FLOAT_EQ(lineEnd(), hook()->position().y);
+            EXPECT_EQ(timesPlayed("fishing_surface"), 0);
             stepFrames(1);
         }
         EXPECT_EQ(reeled, (std::vector<float>{47.5f, 48.5f, 50, 52, 54.5f, 57.5f}));
