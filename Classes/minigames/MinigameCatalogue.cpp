@@ -10,6 +10,7 @@
 #include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameFirework.h"
+#include "minigames/MinigameFishing.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameFruit.h"
@@ -50,7 +51,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      minigameType<MinigameWriting>(), false, "writing"},
-    {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
+    {5,  "MinigameFishing",      minigameType<MinigameFishing>(), false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
