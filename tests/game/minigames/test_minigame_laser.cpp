@@ -131,23 +131,19 @@ TEST_F(LaserTest, TurningTheWrongMirrorsBringsTheBeamToTheGemAndWins) {
     srand48(5);
     MinigameLaser& game = startLaser();
     std::array<bool, MIRRORS> wanted = solution(game);
-    std::vector<std::string> expectedSounds;
-    int lastTap = -1;
+    std::vector<int> wrong;
     for (int i = 0; i < MIRRORS; ++i) {
         if (game.mirrors[static_cast<size_t>(i)].front != wanted[static_cast<size_t>(i)]) {
-            lastTap = i;
+            wrong.push_back(i);
         }
     }
-    ASSERT_GE(lastTap, 0) << "the puzzle starts solved";
-    for (int i = 0; i <= lastTap; ++i) {
-        const Mirror& mirror = game.mirrors[static_cast<size_t>(i)];
-        if (mirror.front == wanted[static_cast<size_t>(i)]) {
-            continue;
-        }
+    ASSERT_GE(wrong.size(), 2u) << "a seed whose puzzle takes more than one tap";
+    std::vector<std::string> expectedSounds;
+    for (int i : wrong) {
         EXPECT_FALSE(game.succeeded);
         stepFrames(3);
-        tap(game, touchPoint(mirror));
-        if (i == lastTap) {
+        tap(game, touchPoint(game.mirrors[static_cast<size_t>(i)]));
+        if (i == wrong.back()) {
             expectedSounds.push_back("laser_gem");
         }
         expectedSounds.push_back("laser_mirror");
