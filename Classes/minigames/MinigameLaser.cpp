@@ -139,8 +139,8 @@ void MinigameLaser::setup() {
     makeAnimation("laser_miss_end", 1, LOOP_PICTURES, "laser_miss_end");
     makeAnimation("laser_mirror_front", 1, MIRROR_PICTURES, "laser_mirror_front");
     makeAnimation("laser_mirror_back", 1, MIRROR_PICTURES, "laser_mirror_back");
-    // The mirrors stand along the solution's path, so at most one tilt of
-    // them all leads to the gem; flipping every one leaves it.
+    // Only the solution's tilts lead the beam along its path to the gem: a
+    // puzzle drawn solved is unsolved by flipping every mirror.
     if (recheck(false)) {
         flipAllMirrors();
         recheck(false);
