@@ -19,6 +19,7 @@
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameJigsaw.h"
+#include "minigames/MinigameLaser.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
 #include "minigames/MinigameMario.h"
@@ -69,7 +70,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
     {22, "MinigameFirework",     minigameType<MinigameFirework>(), false, "firework"},
-    {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
+    {23, "MinigameLaser",        minigameType<MinigameLaser>(), false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
     {25, "MinigameMario",        minigameType<MinigameMario>(), false, "mario"},
     {26, "MinigameIceCave",      minigameType<MinigameIceCave>(), false, "icecave"},
