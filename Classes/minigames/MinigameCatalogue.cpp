@@ -7,6 +7,7 @@
 #include "minigames/MinigameCoin.h"
 #include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDragons.h"
+#include "minigames/MinigameDriving.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameFruit.h"
@@ -40,7 +41,7 @@ constexpr MinigameType NOT_WRITTEN{};
 // clang-format off
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
-    {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
+    {1,  "MinigameDriving",      minigameType<MinigameDriving>(), false, "driving"},
     {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      minigameType<MinigameWriting>(), false, "writing"},
