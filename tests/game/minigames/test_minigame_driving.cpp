@@ -127,6 +127,7 @@ TEST_F(DrivingTest, LeftAloneTheCarCrashesAsSoonAsTheRoadHasDriftedMoreThanTwent
         ASSERT_LT(expected, Minigame::TIME_LIMIT);
         stepFrames(expected - 1);
         EXPECT_TRUE(game.succeeded);
+        EXPECT_EQ(crashes(), 0);
         stepFrames(1);
         EXPECT_FALSE(game.succeeded);
         EXPECT_FLOAT_EQ(game.carX, 0);
