@@ -5,18 +5,23 @@
 #include "minigames/MinigameCastle.h"
 #include "minigames/MinigameCatapult.h"
 #include "minigames/MinigameCoin.h"
+#include "minigames/MinigameColumns.h"
 #include "minigames/MinigameCrusher.h"
+#include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
 #include "minigames/MinigameDriving.h"
+#include "minigames/MinigameFirework.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameFruit.h"
 #include "minigames/MinigameHelicopter.h"
+#include "minigames/MinigameIceCave.h"
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameJigsaw.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMario.h"
 #include "minigames/MinigameMaze.h"
 #include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
@@ -26,6 +31,7 @@
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameWordsearch.h"
+#include "minigames/MinigameWreckingBall.h"
 #include "minigames/MinigameWriting.h"
 #include "minigames/MinigameZombies.h"
 
@@ -50,7 +56,7 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
-    {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
+    {10, "MinigameColumns",      minigameType<MinigameColumns>(), false, "columns"},
     {11, "MinigameCrusher",      minigameType<MinigameCrusher>(), false, "crusher"},
     {12, "MinigameDragons",      minigameType<MinigameDragons>(), false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
@@ -62,19 +68,19 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {19, "MinigameUnscrew",      minigameType<MinigameUnscrew>(), false, "unscrew"},
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
-    {22, "MinigameFirework",     NOT_WRITTEN, false, "firework"},
+    {22, "MinigameFirework",     minigameType<MinigameFirework>(), false, "firework"},
     {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
-    {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
-    {26, "MinigameIceCave",      NOT_WRITTEN, false, "icecave"},
+    {25, "MinigameMario",        minigameType<MinigameMario>(), false, "mario"},
+    {26, "MinigameIceCave",      minigameType<MinigameIceCave>(), false, "icecave"},
     {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
-    {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
+    {29, "MinigameWreckingBall", minigameType<MinigameWreckingBall>(), false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
     {33, "MinigameCatapult",     minigameType<MinigameCatapult>(), false, "catapult"},
-    {34, "MinigameDonut",        NOT_WRITTEN, false, "donut"},
+    {34, "MinigameDonut",        minigameType<MinigameDonut>(), false, "donut"},
     {35, "MinigameJigsaw",       minigameType<MinigameJigsaw>(), false, "jigsaw"},
 }};
 // clang-format on
