@@ -9,6 +9,7 @@
 #include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
+#include "minigames/MinigameDriving.h"
 #include "minigames/MinigameFirework.h"
 #include "minigames/MinigameFishing.h"
 #include "minigames/MinigameFlasks.h"
@@ -48,7 +49,7 @@ constexpr MinigameType NOT_WRITTEN{};
 // clang-format off
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
-    {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
+    {1,  "MinigameDriving",      minigameType<MinigameDriving>(), false, "driving"},
     {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      minigameType<MinigameWriting>(), false, "writing"},
