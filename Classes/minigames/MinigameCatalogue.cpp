@@ -39,13 +39,6 @@
 
 #include <charconv>
 
-// Writing a minigame: include its header here and replace NOT_WRITTEN in
-// its row by minigameType<MinigameX>(). Nothing else changes.
-
-namespace {
-constexpr MinigameType NOT_WRITTEN{};
-} // namespace
-
 // clang-format off
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
@@ -96,7 +89,7 @@ const MinigameCatalogueEntry* minigameCatalogueEntry(int index) {
 
 engine::RefPtr<Minigame> minigameByIndex(int index) {
     const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
-    if (!entry || !entry->type.create) {
+    if (!entry) {
         return nullptr;
     }
     return entry->type.create();
@@ -115,11 +108,6 @@ const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name) 
         return nullptr;
     }
     return minigameCatalogueEntry(index);
-}
-
-bool minigameIndexIsWritten(int index) {
-    const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
-    return entry && entry->type.create;
 }
 
 bool minigameIndexRequiresTilt(int index) {
