@@ -377,13 +377,8 @@ TEST_F(LaserTest, PictureShowsTheBeamRunningFromMirrorToMirrorUpToTheGem) {
     MinigameLaser& game = arrange(solved.sourceRow, solved.gemColumn, solved.mirrors);
     const int scale = 4;
     ASSERT_TRUE(writeMinigamePicture(env, &game, scale, "laser.png"));
-    std::vector<uint8_t> pixels = env.screenPixels();
-    auto pixelAt = [&](int boxX, int boxY) {
-        size_t offset = (static_cast<size_t>(800 - boxY * scale - scale / 2) * 480 +
-                         static_cast<size_t>(boxX * scale + scale / 2)) *
-                        4;
-        return engine::Color3B{pixels[offset], pixels[offset + 1], pixels[offset + 2]};
-    };
+    MinigamePicture picture(env, scale);
+    auto pixelAt = [&](int boxX, int boxY) { return picture.middleOf(boxX, boxY); };
     constexpr engine::Color3B CORE{255, 255, 255};
     constexpr engine::Color3B GLOW{64, 186, 76};
     // Along the laser's row, up column 2, across row 4, up column 4.

@@ -424,13 +424,8 @@ TEST_F(WreckingBallTest, PictureShowsTheChainFromThePivotToTheBall) {
         const int scale = 4;
         ASSERT_TRUE(writeMinigamePicture(env, &game, scale, "wreckingball.png"));
 
-        std::vector<uint8_t> pixels = env.screenPixels();
-        auto pixelAt = [&](float boxX, float boxY) {
-            auto row = static_cast<size_t>(800 - static_cast<int>(boxY * scale) - 1);
-            auto column = static_cast<size_t>(boxX * scale);
-            size_t offset = (row * 480 + column) * 4;
-            return engine::Color3B{pixels[offset], pixels[offset + 1], pixels[offset + 2]};
-        };
+        MinigamePicture picture(env, scale);
+        auto pixelAt = [&](float boxX, float boxY) { return picture.at(boxX, boxY); };
         // The line ends at the ball's offset rounded to whole pixels: (-20, -21).
         for (float along : {0.2f, 0.5f}) {
             SCOPED_TRACE(testing::Message() << "along " << along);
