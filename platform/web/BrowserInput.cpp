@@ -3,6 +3,7 @@
 #include "BrowserPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -146,15 +147,17 @@ bool BrowserInput::handleKey(int type, const EmscriptenKeyboardEvent& event) {
 
 // The browser reports the push against gravity in m/s² (a phone lying flat
 // reads +9.8 on z); the game wants gravity in g, (0, 0, -1) for that phone.
+// A browser without the reading leaves it out, which arrives as not a number
+// (emscripten does not fill in which fields there are).
 EM_BOOL BrowserInput::onMotion(int, const EmscriptenDeviceMotionEvent* event, void* self) {
-    if (!(event->supportedFields &
-          EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) {
+    double x = event->accelerationIncludingGravityX;
+    double y = event->accelerationIncludingGravityY;
+    double z = event->accelerationIncludingGravityZ;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
         return false;
     }
-    static_cast<BrowserInput*>(self)->accelerometer_.setSensorReading(
-        engine::Acceleration{-event->accelerationIncludingGravityX / STANDARD_GRAVITY,
-                             -event->accelerationIncludingGravityY / STANDARD_GRAVITY,
-                             -event->accelerationIncludingGravityZ / STANDARD_GRAVITY, 0});
+    static_cast<BrowserInput*>(self)->accelerometer_.setSensorReading(engine::Acceleration{
+        -x / STANDARD_GRAVITY, -y / STANDARD_GRAVITY, -z / STANDARD_GRAVITY, 0});
     return false;
 }
 

@@ -1,0 +1,95 @@
+// The browser build in headless Chromium, played with dispatched touches and
+// motion events, against the headless desktop build replaying the page's own
+// recording of the same session: the canvas must match its screenshot pixel
+// for pixel and the console must carry the same trace.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  capture, launchBrowser, motion, openGame, recording, RECORDING, replayOnDesktop, rgbaOf, serve,
+  tap, tracedUpTo, waitForTrace, waitFrames,
+} from './session.mjs';
+
+const SESSION = `seed=7&size=480x800&dpi=160&trace&record=${RECORDING}`;
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function assertSamePicture(pagePng, desktopPng, what) {
+  const page = rgbaOf(pagePng);
+  const desktop = rgbaOf(desktopPng);
+  assert.deepEqual([page.width, page.height], [desktop.width, desktop.height], what);
+  const differing = page.data.findIndex((byte, i) => byte !== desktop.data[i]);
+  assert.equal(differing, -1, `${what}: the pictures differ first at pixel ${differing >> 2}`);
+}
+
+// Captures the canvas, replays the recording on the desktop and compares both.
+async function assertPlaysAsOnDesktop(game, desktopOptions = {}) {
+  const shot = await capture(game);
+  const events = await recording(game);
+  const desktop = replayOnDesktop(events, shot.frame, desktopOptions);
+  assertSamePicture(shot.png, desktop.png, `frame ${shot.frame}`);
+  assert.deepEqual(tracedUpTo(game.trace, shot.frame), tracedUpTo(desktop.trace, shot.frame));
+  return { ...shot, events };
+}
+
+// The same session with the phone held still all along draws another picture.
+function assertMotionMattered(played, desktopOptions) {
+  const still = played.events.replace(/ accel .*/g, ' accel 0 -0.7071067811865476 -0.7071067811865476');
+  const unmoved = replayOnDesktop(still, played.frame, desktopOptions);
+  assert.notDeepEqual(rgbaOf(unmoved.png).data, rgbaOf(played.png).data, 'the motion changed nothing');
+}
+
+async function intoTheChallenge(game) {
+  await waitForTrace(game, /menu menuMain$/);
+  await tap(game, 240, 434);
+  await waitForTrace(game, /menu menuOnePlayer$/);
+  await tap(game, 240, 530);
+  await waitForTrace(game, /scene OnePlayerMultiGame$/);
+  await waitFrames(game, 150);
+  // Below the boxes: the first touch only starts the run.
+  await tap(game, 240, 790);
+  await waitForTrace(game, /start box=\d+ index=\d+/);
+}
+
+describe('the page', () => {
+  test('plays through the menus into a challenge run as the desktop does', async () => {
+    const game = await openGame(browser, server, SESSION);
+    await intoTheChallenge(game);
+    await waitFrames(game, 45);
+    await assertPlaysAsOnDesktop(game);
+  });
+
+  test('the phone\'s tilt reaches the flasks', async () => {
+    const game = await openGame(browser, server, `${SESSION}&practice=flasks`);
+    await waitForTrace(game, /start box=0 index=\d+ MinigameFlasks/);
+    // Right side down by about 30 degrees, held.
+    await motion(game, -4.9, 6.0, 6.0);
+    await waitFrames(game, 60);
+    const events = await recording(game);
+    assert.match(events, /accel 0\.49966\d* -0\.61182\d* -0\.61182\d*/);
+    const flasks = { options: ['--practice', 'flasks'] };
+    assertMotionMattered(await assertPlaysAsOnDesktop(game, flasks), flasks);
+  });
+
+  test('a shake of the phone reaches the castle', async () => {
+    const game = await openGame(browser, server, `${SESSION}&practice=castle`);
+    await waitForTrace(game, /start box=0 index=\d+ MinigameCastle/);
+    for (let jolt = 0; jolt < 20; ++jolt) {
+      const push = jolt % 2 ? 30 : -30;
+      await motion(game, push, 9.8 + push, push);
+      await waitFrames(game, 1);
+    }
+    await motion(game, 0, 9.8, 0);
+    await waitFrames(game, 10);
+    const castle = { options: ['--practice', 'castle'] };
+    assertMotionMattered(await assertPlaysAsOnDesktop(game, castle), castle);
+  });
+});
