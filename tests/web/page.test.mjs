@@ -59,6 +59,21 @@ async function intoTheChallenge(game) {
   await waitForTrace(game, /start box=\d+ index=\d+/);
 }
 
+// The menu's sound popup, opened, and its music toggle, in the page's pixels.
+async function openSoundPopup(game) {
+  await waitForTrace(game, /menu menuMain$/);
+  await tap(game, 399, 33);
+}
+const MUSIC_TOGGLE = [273, 96];
+const SAVE_KEY = 'tumbletop:data/save';
+const storedSave = (game) => game.page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+
+async function reload(game) {
+  game.trace.length = 0;
+  game.warnings.length = 0;
+  await game.page.reload();
+}
+
 describe('the page', () => {
   test('plays through the menus into a challenge run as the desktop does', async () => {
     const game = await openGame(browser, server, SESSION);
@@ -91,5 +106,32 @@ describe('the page', () => {
     await waitFrames(game, 10);
     const castle = { options: ['--practice', 'castle'] };
     assertMotionMattered(await assertPlaysAsOnDesktop(game, castle), castle);
+  });
+
+  test('keeps the settings in the browser\'s storage across a reload', async () => {
+    const game = await openGame(browser, server, SESSION);
+    await openSoundPopup(game);
+    assert.equal(await storedSave(game), null, 'nothing is stored before a change');
+    await tap(game, ...MUSIC_TOGGLE);
+    const stored = Buffer.from(await storedSave(game), 'base64');
+    assert.equal(stored.length, 18);
+    assert.deepEqual([stored.readInt32LE(0), stored[16], stored[17]], [2, 0, 1], 'version, music off, sfx on');
+
+    await reload(game);
+    await openSoundPopup(game);
+    // The reloaded page draws "music off", as the desktop does from that save, not the default.
+    const played = await assertPlaysAsOnDesktop(game, { saveBytes: stored });
+    const fresh = replayOnDesktop(played.events, played.frame);
+    assert.notDeepEqual(rgbaOf(fresh.png).data, rgbaOf(played.png).data, 'the stored save was not read');
+  });
+
+  test('a damaged stored value gives the defaults', async () => {
+    const game = await openGame(browser, server, SESSION);
+    await waitForTrace(game, /scene NameScreen$/);
+    await game.page.evaluate((key) => localStorage.setItem(key, 'not a save!'), SAVE_KEY);
+    await reload(game);
+    await openSoundPopup(game);
+    await assertPlaysAsOnDesktop(game);
+    assert.ok(game.warnings.some((line) => /damaged/.test(line)), game.warnings.join('\n'));
   });
 });
