@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/SoftwareRenderBackend.h"
+#include "engine/web/WebAudioDevice.h"
 
 #include <emscripten/html5.h>
 
@@ -44,6 +45,9 @@ bool WebFrontEnd::launch(GameSession::DelegateFactory makeDelegate) {
     engine::Director::shared().setBackend(
         std::move(backend),
         engine::Size(static_cast<float>(size.width), static_cast<float>(size.height)));
+    if (!options_.mute) {
+        engine::Audio::shared().setDevice(engine::WebAudioDevice::open());
+    }
     session_ =
         std::make_unique<GameSession>(options_, std::vector<InputEvent>{}, std::move(makeDelegate));
     input_ = std::make_unique<BrowserInput>(*session_, size,

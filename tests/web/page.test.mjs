@@ -3,6 +3,7 @@
 // recording of the same session: the canvas must match its screenshot pixel
 // for pixel and the console must carry the same trace.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
   capture, launchBrowser, motion, openGame, recording, RECORDING, replayOnDesktop, rgbaOf, serve,
@@ -133,5 +134,32 @@ describe('the page', () => {
     await openSoundPopup(game);
     await assertPlaysAsOnDesktop(game);
     assert.ok(game.warnings.some((line) => /damaged/.test(line)), game.warnings.join('\n'));
+  });
+
+  test('sound starts on the first touch, every file decoded once, at the desktop\'s mix', async () => {
+    const game = await openGame(browser, server, SESSION);
+    await waitForTrace(game, /menu menuMain$/);
+    const sound = () => game.page.evaluate(() => {
+      const audio = Module.audio;
+      const buffers = Object.values(audio.buffers);
+      return {
+        states: [audio.effects.context.state, audio.music.context.state],
+        decoded: buffers.filter((entry) => entry.buffer).length,
+        files: Object.keys(audio.buffers).length,
+        music: audio.musicSource?.loop ?? null,
+        gains: [audio.effects.gain.gain.value, audio.music.gain.gain.value],
+      };
+    });
+    assert.notEqual((await sound()).states[0], 'running', 'no sound before the player touches');
+    await tap(game, 399, 33);
+    const heard = await sound();
+    const files = fs.readdirSync(process.env.TUMBLETOP_RESOURCES).filter((name) => /\.(wav|ogg)$/.test(name));
+    assert.deepEqual(heard.states, ['running', 'running']);
+    assert.equal(heard.files, files.length, 'every effect and the music');
+    assert.equal(heard.decoded, heard.files);
+    assert.equal(heard.music, true, 'the music loops');
+    assert.equal(heard.gains[0], 1);
+    assert.ok(Math.abs(heard.gains[1] - 10 ** (-8 / 20)) < 1e-6, 'the music 8 dB under the effects');
+    assert.deepEqual(game.warnings.filter((line) => /sound/.test(line)), []);
   });
 });
