@@ -1,11 +1,13 @@
 #include "ValueParsing.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <version>
 
@@ -36,16 +38,24 @@ template <typename T> bool readFloating(std::string_view text, T& value) {
     return errno == 0 && stop == copy.c_str() + copy.size();
 }
 
+// Fewest digits that read back as the value, then fixed or scientific,
+// whichever is shorter (fixed in a tie), as to_chars writes it.
 template <typename T> std::string writeFloating(T value) {
-    char buffer[64];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    constexpr int MOST_DIGITS = 17;
+    char scientific[64];
+    for (int digits = 1; digits <= MOST_DIGITS; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1,
+                      static_cast<double>(value));
         T back{};
-        if (readFloating(buffer, back) && back == value) {
-            break;
+        if ((readFloating(scientific, back) && back == value) || digits == MOST_DIGITS) {
+            int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+            char fixed[400];
+            std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent),
+                          static_cast<double>(value));
+            return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
         }
     }
-    return buffer;
+    return scientific;
 }
 #endif
 

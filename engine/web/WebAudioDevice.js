@@ -70,7 +70,7 @@ mergeInto(LibraryManager.library, {
       tumbletopAudioWake(audio.effects);
       tumbletopAudioWake(audio.music);
     };
-    ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, true);
     });
     return 1;

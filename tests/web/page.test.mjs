@@ -162,4 +162,23 @@ describe('the page', () => {
     assert.ok(Math.abs(heard.gains[1] - 10 ** (-8 / 20)) < 1e-6, 'the music 8 dB under the effects');
     assert.deepEqual(game.warnings.filter((line) => /sound/.test(line)), []);
   });
+
+  test('the page\'s size decides the game\'s size, and a phone\'s pointer its density', async () => {
+    const game = await openGame(browser, server, `trace&record=${RECORDING}`, { width: 390, height: 844 });
+    await waitForTrace(game, /menu menuMain$/);
+    const header = (await recording(game)).split('\n')[0];
+    assert.match(header, / size=390x844 dpi=(160|96),(160|96)$/);
+    const canvas = await game.page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth]);
+    assert.deepEqual(canvas, [390, 844, 390]);
+  });
+
+  test('a browser without WebAssembly gets a clear message', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const message = await page.$eval('#message', (element) => (element.hidden ? '' : element.textContent));
+    assert.match(message, /needs a browser that runs WebAssembly/);
+    await context.close();
+  });
 });
