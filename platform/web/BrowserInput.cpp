@@ -147,13 +147,17 @@ bool BrowserInput::handleKey(int type, const EmscriptenKeyboardEvent& event) {
 
 // The browser reports the push against gravity in m/s² (a phone lying flat
 // reads +9.8 on z); the game wants gravity in g, (0, 0, -1) for that phone.
-// A browser without the reading leaves it out, which arrives as not a number
-// (emscripten does not fill in which fields there are).
+// A browser without the sensor still sends an event, with the reading left
+// out or its values null, which arrive here as not a number or as exact
+// zeros (emscripten does not fill in which fields there are); a real sensor
+// never reads exactly nothing on all three axes.
 EM_BOOL BrowserInput::onMotion(int, const EmscriptenDeviceMotionEvent* event, void* self) {
     double x = event->accelerationIncludingGravityX;
     double y = event->accelerationIncludingGravityY;
     double z = event->accelerationIncludingGravityZ;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    bool absent =
+        !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || (x == 0 && y == 0 && z == 0);
+    if (absent) {
         return false;
     }
     static_cast<BrowserInput*>(self)->accelerometer_.setSensorReading(engine::Acceleration{

@@ -181,4 +181,50 @@ describe('the page', () => {
     assert.match(message, /needs a browser that runs WebAssembly/);
     await context.close();
   });
+
+  test('each finger is a touch of its own, a finger leaving the picture ends there, the mouse is finger 0', async () => {
+    // The picture keeps its aspect: 480 x 800 in a page 900 high leaves 50 pixels above and below.
+    const game = await openGame(browser, server, SESSION, { width: 480, height: 900 });
+    await waitForTrace(game, /menu menuNone$/);
+    const cdp = await game.page.createCDPSession();
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    await touch('touchStart', [{ x: 100, y: 150, id: 7 }]);
+    await touch('touchStart', [{ x: 100, y: 150, id: 7 }, { x: 300, y: 450, id: 8 }]);
+    await waitFrames(game, 2);
+    await touch('touchMove', [{ x: 100, y: 150, id: 7 }, { x: 300, y: 880, id: 8 }]);
+    await touch('touchMove', [{ x: 110, y: 150, id: 7 }]);
+    await touch('touchEnd', []);
+    await waitFrames(game, 2);
+    await game.page.mouse.move(200, 250);
+    await game.page.mouse.down();
+    await game.page.mouse.move(220, 250);
+    await game.page.mouse.up();
+    await game.page.keyboard.press('Escape');
+    await waitFrames(game, 2);
+    const inputs = (await recording(game)).split('\n').filter((line) => /touch|back/.test(line))
+      .map((line) => line.replace(/^\d+ /, ''));
+    assert.deepEqual(inputs, [
+      'touch-began 1 100 100',
+      'touch-began 2 300 400',
+      'touch-ended 2 300 800',
+      'touch-moved 1 110 100',
+      'touch-ended 1 110 100',
+      'touch-began 0 200 200',
+      'touch-moved 0 220 200',
+      'touch-ended 0 220 200',
+      'back',
+    ]);
+  });
+
+  test('the arrow keys tip the phone as on the desktop', async () => {
+    const game = await openGame(browser, server, SESSION);
+    await waitForTrace(game, /scene NameScreen$/);
+    await game.page.keyboard.down('ArrowRight');
+    await waitFrames(game, 30);
+    await game.page.keyboard.up('ArrowRight');
+    const readings = (await recording(game)).split('\n').filter((line) => / accel /.test(line))
+      .map((line) => Number(line.split(' ')[2]));
+    // Eased toward 35 degrees: sin 35° = 0.574.
+    assert.ok(Math.max(...readings) > 0.57 && Math.max(...readings) < 0.574, String(Math.max(...readings)));
+  });
 });
