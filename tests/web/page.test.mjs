@@ -227,4 +227,21 @@ describe('the page', () => {
     // Eased toward 35 degrees: sin 35° = 0.574.
     assert.ok(Math.max(...readings) > 0.57 && Math.max(...readings) < 0.574, String(Math.max(...readings)));
   });
+
+  test('a hidden page goes to the background and comes back when shown', async () => {
+    const game = await openGame(browser, server, SESSION);
+    await waitForTrace(game, /scene NameScreen$/);
+    const show = (hidden) => game.page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { get: () => hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible'), configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await show(true);
+    await waitFrames(game, 5);
+    await show(false);
+    await waitFrames(game, 2);
+    const changes = (await recording(game)).split('\n').filter((line) => /ground$/.test(line));
+    assert.deepEqual(changes.map((line) => line.split(' ')[1]), ['background', 'foreground']);
+    assert.equal(parseInt(changes[1], 10) - parseInt(changes[0], 10), 5, 'the frames go on counting meanwhile');
+  });
 });
