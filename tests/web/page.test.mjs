@@ -244,4 +244,27 @@ describe('the page', () => {
     assert.deepEqual(changes.map((line) => line.split(' ')[1]), ['background', 'foreground']);
     assert.equal(parseInt(changes[1], 10) - parseInt(changes[0], 10), 5, 'the frames go on counting meanwhile');
   });
+
+  test('a loading screen shows while the resources download, then the game', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    let resources = null;
+    page.on('request', (request) => {
+      if (request.url().endsWith('.data')) resources = request;
+      else request.continue();
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/?size=480x800`);
+    for (let waited = 0; !resources && waited < 600; ++waited) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const shown = () => page.evaluate(() => [!document.getElementById('loading').hidden,
+      getComputedStyle(canvas).display !== 'none', document.getElementById('percent').textContent]);
+    assert.deepEqual((await shown()).slice(0, 2), [true, false], 'the loading screen, no canvas yet');
+    assert.ok(resources, 'the resources were asked for');
+    await resources.continue();
+    await page.waitForFunction(() => tumbletop.frame >= 0, { timeout: 60000 });
+    assert.deepEqual(await shown(), [false, true, '100%']);
+    await context.close();
+  });
 });
