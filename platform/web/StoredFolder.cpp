@@ -54,11 +54,15 @@ void StoredFolder::restore() {
             warn("cannot restore " + path.string() + ": " + problem);
         }
     }
-    stored_.clear();
-    storeChanges();
+    // What was just restored is what the storage holds.
+    scan(false);
 }
 
 void StoredFolder::storeChanges() {
+    scan(true);
+}
+
+void StoredFolder::scan(bool storeChanged) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder_, error)) {
         std::optional<struct stat> status = statusOf(entry.path());
@@ -71,16 +75,19 @@ void StoredFolder::storeChanges() {
                         status->st_size};
         std::string name = entry.path().filename().string();
         auto known = stored_.find(name);
-        if (known == stored_.end() || !(known->second == version)) {
-            storeFile(name, version);
+        if (known != stored_.end() && known->second == version) {
+            continue;
         }
+        if (storeChanged) {
+            store(name);
+        }
+        stored_[name] = version;
     }
 }
 
-void StoredFolder::storeFile(const std::string& name, const Version& version) {
+void StoredFolder::store(const std::string& name) {
     if (!BrowserPage::store(keyPrefix_ + name,
                             Base64::encode(contentsOf(fs::path(folder_) / name)))) {
         warn("the browser's storage refused " + name + "; it is kept until the page closes");
     }
-    stored_[name] = version;
 }

@@ -26,7 +26,9 @@ private:
         off_t size;
         bool operator==(const Version&) const = default;
     };
-    void storeFile(const std::string& name, const Version& version);
+    // Notes each file's version, storing those that changed when asked.
+    void scan(bool storeChanged);
+    void store(const std::string& name);
 
     std::string folder_;
     std::string keyPrefix_;
