@@ -9,6 +9,7 @@ extern "C" {
 void tumbletop_show_frame(const uint8_t* rgba, int width, int height);
 void tumbletop_frame_shown(double frame, double milliseconds);
 void tumbletop_canvas_css_size(double* width, double* height);
+void tumbletop_show_problem(const char* problem);
 void tumbletop_watch_back(void (*onBack)(void*), void* userData);
 char* tumbletop_stored_value(const char* key);
 char* tumbletop_stored_keys(const char* prefix);
@@ -37,6 +38,10 @@ void BrowserPage::frameShown(long frame, double milliseconds) {
 
 void BrowserPage::canvasCssSize(double& width, double& height) {
     tumbletop_canvas_css_size(&width, &height);
+}
+
+void BrowserPage::showProblem(const std::string& problem) {
+    tumbletop_show_problem(problem.c_str());
 }
 
 void BrowserPage::watchBackGesture(void (*onBack)(void*), void* userData) {

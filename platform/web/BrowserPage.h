@@ -16,6 +16,8 @@ public:
     static void frameShown(long frame, double milliseconds);
     // The canvas's size on the page in CSS pixels.
     static void canvasCssSize(double& width, double& height);
+    // Replaces the page's loading screen by a message saying why the game cannot run.
+    static void showProblem(const std::string& problem);
     // Calls `onBack(userData)` when the browser's back gesture or button is used.
     static void watchBackGesture(void (*onBack)(void*), void* userData);
 

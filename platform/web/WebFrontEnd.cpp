@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char* STORAGE_PREFIX = "tumbletop:data/";
+// The game's fixed step, as on the desktop.
+constexpr double FRAME_SECONDS = 1.0 / 30;
 
 engine::SoftwareRenderBackend& screen() {
     return static_cast<engine::SoftwareRenderBackend&>(*engine::Director::shared().backend());
@@ -31,7 +33,7 @@ bool WebFrontEnd::start(const FrontEndOptions& options, GameSession::DelegateFac
 
 WebFrontEnd::WebFrontEnd(const FrontEndOptions& options)
     : options_(options), storedData_(WebPlatformServices::DATA_FOLDER, STORAGE_PREFIX),
-      pacer_(1.0 / 30) {}
+      pacer_(FRAME_SECONDS) {}
 
 bool WebFrontEnd::launch(GameSession::DelegateFactory makeDelegate) {
     engine::Platform::setServices(

@@ -1,5 +1,6 @@
 #include "WebLauncher.h"
 
+#include "BrowserPage.h"
 #include "CommandLine.h"
 #include "WebFrontEnd.h"
 #include "WebPlatformServices.h"
@@ -12,9 +13,11 @@
 
 namespace {
 
-int refuse(const std::string& problem) {
+// Said on the console and on the page, which otherwise would stay on its loading screen.
+int refuse(const std::string& problem, int exitCode) {
     std::cerr << "tumbletop: " << problem << "\n";
-    return CommandLine::USAGE_EXIT_CODE;
+    BrowserPage::showProblem(problem);
+    return exitCode;
 }
 
 } // namespace
@@ -22,14 +25,14 @@ int refuse(const std::string& problem) {
 int WebLauncher::run(const std::vector<std::string>& arguments) {
     auto parsed = CommandLine::parse(arguments);
     if (!parsed.accepted()) {
-        return refuse(parsed.error);
+        return refuse(parsed.error, CommandLine::USAGE_EXIT_CODE);
     }
     FrontEndOptions options = parsed.options;
     PracticeChoice practice;
     if (!options.practice.empty()) {
         practice = PracticeChoice::choose(options.practice);
         if (!practice.index) {
-            return refuse("practice: " + practice.error);
+            return refuse("practice: " + practice.error, CommandLine::USAGE_EXIT_CODE);
         }
     }
     options.seed = options.seed.value_or(static_cast<long>(std::time(nullptr)));
@@ -37,7 +40,8 @@ int WebLauncher::run(const std::vector<std::string>& arguments) {
     engine::Platform::setResourceDirectory(options.resources);
     engine::Platform::setTraceEnabled(options.trace);
     LaunchOptions launch{options.seed, options.saveFile, practice.index};
-    return WebFrontEnd::start(options, [launch] { return std::make_unique<AppDelegate>(launch); })
-               ? 0
-               : 1;
+    if (!WebFrontEnd::start(options, [launch] { return std::make_unique<AppDelegate>(launch); })) {
+        return refuse("the game could not start (the console says why)", 1);
+    }
+    return 0;
 }

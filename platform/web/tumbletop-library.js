@@ -32,6 +32,10 @@ mergeInto(LibraryManager.library, {
     HEAPF64[height >> 3] = box.height;
   },
 
+  tumbletop_show_problem: function (problem) {
+    if (Module['onProblem']) Module['onProblem'](UTF8ToString(problem));
+  },
+
   // The back gesture leaves the page unless a history entry of its own
   // catches it: each use is put back at once.
   tumbletop_watch_back: function (onBack, userData) {

@@ -267,4 +267,11 @@ describe('the page', () => {
     assert.deepEqual(await shown(), [false, true, '100%']);
     await context.close();
   });
+
+  test('an option the game refuses is said on the page', async () => {
+    const game = await openGame(browser, server, 'size=wide');
+    await game.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 60000 });
+    const message = await game.page.$eval('#message', (element) => element.textContent);
+    assert.match(message, /cannot start: bad .*"wide"/);
+  });
 });
