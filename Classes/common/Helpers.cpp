@@ -1,6 +1,7 @@
 #include "common/Helpers.h"
 
 #include "common/SavedData.h"
+#include "common/ScreenSizing.h"
 #include "engine/Audio.h"
 #include "engine/Sprite.h"
 
@@ -169,4 +170,14 @@ engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point
     sprite->setPosition(position);
     parent->addChild(sprite, z);
     return sprite.get();
+}
+
+engine::Node* addStage(engine::Node* parent, bool mirrored) {
+    engine::RefPtr<engine::Node> stage = engine::Node::create();
+    if (mirrored) {
+        stage->setScaleX(-1);
+        stage->setPosition(ScreenSizing::BOX_WIDTH, 0);
+    }
+    parent->addChild(stage);
+    return stage.get();
 }

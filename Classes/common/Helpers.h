@@ -76,3 +76,7 @@ void animateSprite(engine::Sprite* sprite, const std::string& name, int index);
 // bottom-left corner unless given, so `position` is where that corner stands.
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, engine::Point position,
                           int z = 0, engine::Point anchor = {0, 0});
+// A node for a box's whole scene, added to `parent`; when `mirrored` it is
+// flipped left to right about the box's middle, so the scene is drawn as
+// usual and shows the other way round.
+engine::Node* addStage(engine::Node* parent, bool mirrored);

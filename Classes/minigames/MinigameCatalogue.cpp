@@ -5,10 +5,13 @@
 #include "minigames/MinigameCastle.h"
 #include "minigames/MinigameCatapult.h"
 #include "minigames/MinigameCoin.h"
+#include "minigames/MinigameColumns.h"
 #include "minigames/MinigameCrusher.h"
 #include "minigames/MinigameDonut.h"
 #include "minigames/MinigameDragons.h"
+#include "minigames/MinigameDriving.h"
 #include "minigames/MinigameFirework.h"
+#include "minigames/MinigameFishing.h"
 #include "minigames/MinigameFlasks.h"
 #include "minigames/MinigameFootball.h"
 #include "minigames/MinigameFruit.h"
@@ -17,8 +20,10 @@
 #include "minigames/MinigameInvaders.h"
 #include "minigames/MinigameIsland.h"
 #include "minigames/MinigameJigsaw.h"
+#include "minigames/MinigameLaser.h"
 #include "minigames/MinigameLion.h"
 #include "minigames/MinigameMagician.h"
+#include "minigames/MinigameMario.h"
 #include "minigames/MinigameMaze.h"
 #include "minigames/MinigamePinball.h"
 #include "minigames/MinigameRaindrops.h"
@@ -28,31 +33,25 @@
 #include "minigames/MinigameVase.h"
 #include "minigames/MinigameVolcano.h"
 #include "minigames/MinigameWordsearch.h"
+#include "minigames/MinigameWreckingBall.h"
 #include "minigames/MinigameWriting.h"
 #include "minigames/MinigameZombies.h"
 
 #include <charconv>
 
-// Writing a minigame: include its header here and replace NOT_WRITTEN in
-// its row by minigameType<MinigameX>(). Nothing else changes.
-
-namespace {
-constexpr MinigameType NOT_WRITTEN{};
-} // namespace
-
 // clang-format off
 const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {0,  "MinigameInvaders",     minigameType<MinigameInvaders>(), false, "invaders"},
-    {1,  "MinigameDriving",      NOT_WRITTEN, false, "driving"},
+    {1,  "MinigameDriving",      minigameType<MinigameDriving>(), false, "driving"},
     {2,  "MinigameCastle",       minigameType<MinigameCastle>(), false, "castle"},
     {3,  "MinigameFootball",     minigameType<MinigameFootball>(), false, "football"},
     {4,  "MinigameWriting",      minigameType<MinigameWriting>(), false, "writing"},
-    {5,  "MinigameFishing",      NOT_WRITTEN, false, "fishing"},
+    {5,  "MinigameFishing",      minigameType<MinigameFishing>(), false, "fishing"},
     {6,  "MinigameZombies",      minigameType<MinigameZombies>(), false, "zombies"},
     {7,  "MinigameMaze",         minigameType<MinigameMaze>(), false, "maze"},
     {8,  "MinigameBalloons",     minigameType<MinigameBalloons>(), false, "balloons"},
     {9,  "MinigameBlackboard",   minigameType<MinigameBlackboard>(), false, "blackboard"},
-    {10, "MinigameColumns",      NOT_WRITTEN, false, "columns"},
+    {10, "MinigameColumns",      minigameType<MinigameColumns>(), false, "columns"},
     {11, "MinigameCrusher",      minigameType<MinigameCrusher>(), false, "crusher"},
     {12, "MinigameDragons",      minigameType<MinigameDragons>(), false, "dragons"},
     {13, "MinigameFlasks",       minigameType<MinigameFlasks>(), true,  "flasks"},
@@ -65,13 +64,13 @@ const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE{{
     {20, "MinigameVolcano",      minigameType<MinigameVolcano>(), false, "volcano"},
     {21, "MinigameWordsearch",   minigameType<MinigameWordsearch>(), false, "wordsearch"},
     {22, "MinigameFirework",     minigameType<MinigameFirework>(), false, "firework"},
-    {23, "MinigameLaser",        NOT_WRITTEN, false, "laser"},
+    {23, "MinigameLaser",        minigameType<MinigameLaser>(), false, "laser"},
     {24, "MinigameSimon",        minigameType<MinigameSimon>(), false, "simon"},
-    {25, "MinigameMario",        NOT_WRITTEN, false, "mario"},
+    {25, "MinigameMario",        minigameType<MinigameMario>(), false, "mario"},
     {26, "MinigameIceCave",      minigameType<MinigameIceCave>(), false, "icecave"},
     {27, "MinigamePinball",      minigameType<MinigamePinball>(), false, "pinball"},
     {28, "MinigameTemple",       minigameType<MinigameTemple>(), false, "temple"},
-    {29, "MinigameWreckingBall", NOT_WRITTEN, false, "wreckingball"},
+    {29, "MinigameWreckingBall", minigameType<MinigameWreckingBall>(), false, "wreckingball"},
     {30, "MinigameVase",         minigameType<MinigameVase>(), false, "vase"},
     {31, "MinigameFruit",        minigameType<MinigameFruit>(), false, "fruit"},
     {32, "MinigameCoin",         minigameType<MinigameCoin>(), true,  "coin"},
@@ -90,7 +89,7 @@ const MinigameCatalogueEntry* minigameCatalogueEntry(int index) {
 
 engine::RefPtr<Minigame> minigameByIndex(int index) {
     const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
-    if (!entry || !entry->type.create) {
+    if (!entry) {
         return nullptr;
     }
     return entry->type.create();
@@ -109,11 +108,6 @@ const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name) 
         return nullptr;
     }
     return minigameCatalogueEntry(index);
-}
-
-bool minigameIndexIsWritten(int index) {
-    const MinigameCatalogueEntry* entry = minigameCatalogueEntry(index);
-    return entry && entry->type.create;
 }
 
 bool minigameIndexRequiresTilt(int index) {

@@ -26,7 +26,6 @@ struct MinigameCatalogueEntry {
     int index;
     // As the trace prints it.
     const char* className;
-    // Empty while the class is not written yet.
     MinigameType type;
     // Played by tilting the device: two of these never run at once if the choice can help it.
     bool requiresTilt;
@@ -36,7 +35,7 @@ struct MinigameCatalogueEntry {
 
 extern const std::array<MinigameCatalogueEntry, TOTAL_MINIGAMES> MINIGAME_CATALOGUE;
 
-// A new minigame, or null for an index outside 0..35 (or a class not written yet).
+// A new minigame, or null for an index outside 0..35.
 engine::RefPtr<Minigame> minigameByIndex(int index);
 // Null for an index outside 0..35.
 const MinigameCatalogueEntry* minigameCatalogueEntry(int index);
@@ -47,5 +46,3 @@ bool minigameRequiresTilt(const Minigame* minigame);
 const MinigameCatalogueEntry* minigameCatalogueEntry(const Minigame* minigame);
 // The row whose name (as "zombies") or index (as "6") is `name`; null when none is.
 const MinigameCatalogueEntry* findMinigameCatalogueEntry(std::string_view name);
-// Whether minigameByIndex can create that index.
-bool minigameIndexIsWritten(int index);

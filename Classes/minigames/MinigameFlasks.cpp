@@ -1,7 +1,6 @@
 #include "minigames/MinigameFlasks.h"
 
 #include "common/Helpers.h"
-#include "common/ScreenSizing.h"
 #include "engine/Layer.h"
 
 #include <cmath>
@@ -80,14 +79,8 @@ void MinigameFlasks::setup() {
     targets[0] = FULL_CLICK_TARGET;
     drawsOffscreen = true;
 
-    engine::RefPtr<engine::Node> scene = engine::Node::create();
-    addChild(scene);
-    stage = scene.get();
     mirrored = randomInt(2) == 1;
-    if (mirrored) {
-        stage->setScaleX(-1);
-        stage->setPosition(ScreenSizing::BOX_WIDTH, 0);
-    }
+    stage = addStage(this, mirrored);
 
     addInterior(stage, 11, 44, 23, 24);
     sourceLiquid = addLiquid(stage, {19, 52}, SOURCE_COLOUR, SOURCE_LIQUID);

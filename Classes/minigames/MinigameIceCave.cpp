@@ -7,7 +7,6 @@
 #include <string>
 
 namespace {
-constexpr float BOX_WIDTH = 77;
 constexpr float PI = 3.14159265f;
 constexpr float DEGREES_TO_RADIANS = PI / 180;
 
@@ -98,14 +97,8 @@ void MinigameIceCave::setup() {
     succeeded = false;
     drawsOffscreen = true;
 
-    engine::RefPtr<engine::Node> scene = engine::Node::create();
-    stage = scene.get();
-    addChild(stage);
     mirrored = randomInt(2) == 1;
-    if (mirrored) {
-        stage->setScaleX(-1);
-        stage->setPosition(BOX_WIDTH, 0);
-    }
+    stage = addStage(this, mirrored);
 
     addSprite(stage, "icecave_bg", {0, 0});
     iceBlock = addSprite(stage, "icecave_ice", ICE_AT);

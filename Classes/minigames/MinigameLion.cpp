@@ -1,7 +1,6 @@
 #include "minigames/MinigameLion.h"
 
 #include "common/Helpers.h"
-#include "common/ScreenSizing.h"
 
 #include <cmath>
 
@@ -53,14 +52,8 @@ void MinigameLion::setup() {
     targets[0] = FULL_CLICK_TARGET;
     drawsOffscreen = true;
 
-    engine::RefPtr<engine::Node> node = engine::Node::create();
-    addChild(node, 0);
-    scene = node.get();
     mirrored = randomInt(2) == 1;
-    if (mirrored) {
-        scene->setScaleX(-1);
-        scene->setPosition(ScreenSizing::BOX_WIDTH, 0);
-    }
+    scene = addStage(this, mirrored);
 
     addSprite(scene, "lion_bg", {0, 0});
     if (oneUpSprite) {

@@ -249,23 +249,9 @@ void MultiGame::addNewGame(int box, int index) {
                             " " + minigameCatalogueEntry(index)->className);
 }
 
-// Draws from the minigames that can be made; once every class is written
-// that is the whole catalogue.
 int MultiGame::chooseIndex() {
-    std::vector<int> choosable;
-    for (int i = 0; i < TOTAL_MINIGAMES; ++i) {
-        if (canCreateMinigame(i)) {
-            choosable.push_back(i);
-        }
-    }
-    if (choosable.empty()) {
-        return -1;
-    }
     bool avoidTilt = tiltMinigameRunning();
-    auto draw = [&](const std::vector<int>& from) {
-        return from[static_cast<size_t>(randomNumber() % static_cast<long>(from.size()))];
-    };
-    int index = draw(choosable);
+    int index = drawIndex();
     for (int redraw = 0; redraw < INDEX_REDRAWS; ++redraw) {
         bool tiltClash = avoidTilt && minigameIndexRequiresTilt(index);
         bool recent =
@@ -273,17 +259,24 @@ int MultiGame::chooseIndex() {
         if (!tiltClash && !recent) {
             break;
         }
-        index = draw(choosable);
+        index = drawIndex();
     }
     // Past the redraws a recently played minigame may come again, but never a
     // second tilt minigame: the phone has one tilt for all the boxes.
-    std::vector<int> untilted;
-    std::copy_if(choosable.begin(), choosable.end(), std::back_inserter(untilted),
-                 [](int i) { return !minigameIndexRequiresTilt(i); });
-    if (avoidTilt && minigameIndexRequiresTilt(index) && !untilted.empty()) {
-        index = draw(untilted);
+    if (avoidTilt && minigameIndexRequiresTilt(index)) {
+        std::vector<int> untilted;
+        for (int i = 0; i < TOTAL_MINIGAMES; ++i) {
+            if (!minigameIndexRequiresTilt(i)) {
+                untilted.push_back(i);
+            }
+        }
+        index = untilted[static_cast<size_t>(randomNumber() % static_cast<long>(untilted.size()))];
     }
     return index;
+}
+
+int MultiGame::drawIndex() {
+    return static_cast<int>(randomNumber() % TOTAL_MINIGAMES);
 }
 
 // The catalogue index stands for the minigame's class.
@@ -308,10 +301,6 @@ int MultiGame::chooseFreeBox() {
 
 engine::RefPtr<Minigame> MultiGame::createMinigame(int index) {
     return minigameByIndex(index);
-}
-
-bool MultiGame::canCreateMinigame(int index) const {
-    return minigameIndexIsWritten(index);
 }
 
 long MultiGame::randomNumber() {

@@ -120,8 +120,6 @@ protected:
 
     // The minigame for a catalogue index; null when it cannot be made.
     virtual engine::RefPtr<Minigame> createMinigame(int index);
-    // Whether the random choice may draw this index (only written minigames can be drawn).
-    virtual bool canCreateMinigame(int index) const;
     // Every random number the layer draws.
     virtual long randomNumber();
     // A mode's own handling of touches that begin after the banner; by default the core's routing.
@@ -152,6 +150,8 @@ protected:
 private:
     void showResults();
     int chooseIndex();
+    // Any catalogue index, from the game's random stream.
+    int drawIndex();
     bool tiltMinigameRunning() const;
     int chooseFreeBox();
     void emptyBox(MinigameEntry& entry);

@@ -5,13 +5,11 @@
 #include <cstdio>
 
 namespace {
-std::string writtenNames() {
+std::string catalogueNames() {
     std::string names;
     for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
-        if (minigameIndexIsWritten(entry.index)) {
-            names += std::string(names.empty() ? "" : ", ") + entry.instructionName + " (" +
-                     std::to_string(entry.index) + ")";
-        }
+        names += std::string(names.empty() ? "" : ", ") + entry.instructionName + " (" +
+                 std::to_string(entry.index) + ")";
     }
     return names;
 }
@@ -20,11 +18,8 @@ std::string writtenNames() {
 PracticeChoice PracticeChoice::choose(const std::string& name) {
     const MinigameCatalogueEntry* entry = findMinigameCatalogueEntry(name);
     if (!entry) {
-        return {std::nullopt, "no minigame is called \"" + name + "\"; written: " + writtenNames()};
-    }
-    if (!minigameIndexIsWritten(entry->index)) {
-        return {std::nullopt, std::string("the minigame \"") + entry->instructionName +
-                                  "\" is not written yet; written: " + writtenNames()};
+        return {std::nullopt,
+                "no minigame is called \"" + name + "\"; the minigames: " + catalogueNames()};
     }
     return {entry->index, ""};
 }
@@ -33,8 +28,8 @@ std::string PracticeChoice::listing() {
     std::string text;
     for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
         char line[64];
-        std::snprintf(line, sizeof line, "%2d  %-13s %s\n", entry.index, entry.instructionName,
-                      minigameIndexIsWritten(entry.index) ? "written" : "not written");
+        std::snprintf(line, sizeof line, "%2d  %s%s\n", entry.index, entry.instructionName,
+                      entry.requiresTilt ? "  (tilt)" : "");
         text += line;
     }
     return text;

@@ -29,8 +29,6 @@ protected:
     explicit PracticeMultiGame(int catalogueIndex) : catalogueIndex_(catalogueIndex) {}
     void initPractice();
 
-    bool canCreateMinigame(int index) const override { return index == catalogueIndex_; }
-
 private:
     int catalogueIndex_;
 };

@@ -1,5 +1,6 @@
 #include "MinigameDriver.h"
 
+#include "engine/Director.h"
 #include "engine/Layer.h"
 
 #include <utility>
@@ -45,4 +46,19 @@ bool writeMinigamePicture(GameTestEnvironment& env, Minigame* minigame, float sc
     minigame->removeFromParent(true);
     minigame->setScale(1);
     return written;
+}
+
+MinigamePicture::MinigamePicture(GameTestEnvironment& env, float scale)
+    : pixels_(env.screenPixels()), width_(engine::Director::shared().backend()->outputWidth()),
+      height_(engine::Director::shared().backend()->outputHeight()), scale_(scale) {}
+
+engine::Color3B MinigamePicture::at(float x, float y) const {
+    auto column = static_cast<size_t>(x * scale_);
+    auto row = static_cast<size_t>(height_ - 1 - static_cast<int>(y * scale_));
+    size_t offset = (row * static_cast<size_t>(width_) + column) * 4;
+    return {pixels_[offset], pixels_[offset + 1], pixels_[offset + 2]};
+}
+
+engine::Color3B MinigamePicture::middleOf(int x, int y) const {
+    return at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
 }

@@ -5,6 +5,7 @@
 #include "minigames/Minigame.h"
 
 #include <string>
+#include <vector>
 
 // Steps one minigame outside any box with the play layer's own step
 // (stepMinigame): frame count, tilt and shake, advance, the ending grace and
@@ -39,3 +40,20 @@ private:
 // `fileName`; false when it cannot be written.
 bool writeMinigamePicture(GameTestEnvironment& env, Minigame* minigame, float scale,
                           const std::string& fileName);
+
+// The screen drawn by writeMinigamePicture, read in the box's own points.
+class MinigamePicture {
+public:
+    MinigamePicture(GameTestEnvironment& env, float scale);
+
+    // The colour of the screen pixel that covers the box point (x, y).
+    engine::Color3B at(float x, float y) const;
+    // The colour in the middle of the box's pixel (x, y).
+    engine::Color3B middleOf(int x, int y) const;
+
+private:
+    std::vector<uint8_t> pixels_;
+    int width_;
+    int height_;
+    float scale_;
+};

@@ -17,8 +17,8 @@
 #include <vector>
 
 // A challenge run, two-player or party mode whose minigames come from the test
-// (TestMinigame unless it gives a factory), with every index drawable and,
-// when the test scripts some, its random numbers.
+// (TestMinigame unless it gives a factory) and, when the test scripts some, its
+// random numbers.
 template <typename Mode> class ScriptedMode : public Mode {
 public:
     static engine::RefPtr<ScriptedMode> create() {
@@ -55,7 +55,6 @@ protected:
         }
         return TestMinigame::make();
     }
-    bool canCreateMinigame(int) const override { return true; }
     long randomNumber() override {
         if (scriptedRandomNumbers.empty()) {
             return Mode::randomNumber();

@@ -46,7 +46,6 @@ public:
 
 protected:
     engine::RefPtr<Minigame> createMinigame(int index) override;
-    bool canCreateMinigame(int) const override { return true; }
     long randomNumber() override;
 
 private:

@@ -189,6 +189,18 @@ TEST_F(MultiGameCore, ASecondTiltMinigameNeverJoinsARunningOne) {
     }
 }
 
+TEST_F(MultiGameCore, ADrawIsTheRandomNumberOverTheWholeCatalogue) {
+    for (long draw : {0L, 35L, 36L + 7, 71L, 36L * 1000 + 20}) {
+        game->lastPlayedFrame.fill(-1000);
+        game->scriptedRandomNumbers = {draw};
+        game->addNewGame(0, -1);
+        EXPECT_EQ(game->entries[0].catalogueIndex, static_cast<int>(draw % TOTAL_MINIGAMES))
+            << draw;
+        game->entries[0].container->setMinigame(nullptr);
+        game->entries[0].minigame = nullptr;
+    }
+}
+
 TEST_F(MultiGameCore, WithoutARunningTiltMinigameTiltIsNotAvoided) {
     game->lastPlayedFrame.fill(-1000);
     game->scriptedRandomNumbers = {17, 0};

@@ -36,7 +36,6 @@ protected:
         ++minigamesAsked;
         return factory ? factory() : nullptr;
     }
-    bool canCreateMinigame(int) const override { return true; }
     long randomNumber() override {
         if (scriptedRandomNumbers.empty()) {
             return OnePlayerMultiGame::randomNumber();

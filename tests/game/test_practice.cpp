@@ -125,41 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"6x", std::nullopt, "no minigame is called"},
                     ChoiceCase{"", std::nullopt, "no minigame is called"}));
 
-// While the catalogue has gaps, the first of them stands for every unwritten row.
-const MinigameCatalogueEntry* firstUnwritten() {
-    for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
-        if (!minigameIndexIsWritten(entry.index)) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
-TEST(PracticeChoosingUnwritten, AnUnwrittenNameOrIndexIsRefused) {
-    const MinigameCatalogueEntry* entry = firstUnwritten();
-    if (!entry) {
-        GTEST_SKIP() << "every minigame is written";
-    }
-    for (const std::string& name :
-         {std::string(entry->instructionName), std::to_string(entry->index)}) {
-        PracticeChoice choice = PracticeChoice::choose(name);
-        EXPECT_FALSE(choice.index) << name;
-        EXPECT_NE(
-            choice.error.find("\"" + std::string(entry->instructionName) + "\" is not written"),
-            std::string::npos)
-            << choice.error;
-    }
-}
-
-TEST(PracticeListing, ShowsEveryRowWithItsIndexNameAndWhetherItIsWritten) {
+TEST(PracticeListing, ShowsEveryRowWithItsIndexAndNameAndMarksTheTiltOnes) {
     std::string listing = PracticeChoice::listing();
     EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), TOTAL_MINIGAMES);
-    EXPECT_NE(listing.find("16  island        written\n"), std::string::npos) << listing;
-    if (const MinigameCatalogueEntry* entry = firstUnwritten()) {
-        std::string row = std::string(entry->instructionName) + " ";
-        row.resize(14, ' ');
-        EXPECT_NE(listing.find(row + "not written\n"), std::string::npos) << listing;
-    }
+    EXPECT_NE(listing.find("\n16  island\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\n13  flasks  (tilt)\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" 0  invaders\n"), std::string::npos) << listing;
 }
 
 } // namespace

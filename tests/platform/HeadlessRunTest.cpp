@@ -162,12 +162,12 @@ TEST_F(HeadlessRun, HelpExitsWithZero) {
 
 TEST_F(HeadlessRun, PracticeListPrintsTheCatalogue) {
     EXPECT_EQ(run("--practice list"), 0) << stderrText;
-    EXPECT_NE(stdoutText.find(" 6  zombies       written\n"), std::string::npos) << stdoutText;
+    EXPECT_NE(stdoutText.find(" 6  zombies\n"), std::string::npos) << stdoutText;
 }
 
 TEST_F(HeadlessRun, PracticeOfAnUnknownMinigameIsAUsageError) {
     EXPECT_EQ(run("--practice nessie --headless --frames 5"), 2);
-    EXPECT_NE(stderrText.find("no minigame is called \"nessie\"; written: invaders (0),"),
+    EXPECT_NE(stderrText.find("no minigame is called \"nessie\"; the minigames: invaders (0),"),
               std::string::npos)
         << stderrText;
 }

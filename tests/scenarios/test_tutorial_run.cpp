@@ -7,7 +7,6 @@
 
 #include "GameTestEnvironment.h"
 #include "minigames/Minigame.h"
-#include "minigames/MinigameCatalogue.h"
 #include "play/MinigameContainer.h"
 #include "play/NewTutorial.h"
 #include "play/OnePlayerMultiGame.h"
@@ -121,14 +120,7 @@ TEST_F(TutorialRun, SixStepsFromTheOnePlayerMenuThenAChallengeRun) {
     env.tap(0, 240, 400);
     ASSERT_TRUE(tutorial->started);
 
-    std::vector<std::string> missing;
     for (int guard = 0; !tutorial->isComplete() && guard < 20000; ++guard) {
-        int index = TUTORIAL_SEQUENCE[static_cast<size_t>(tutorial->tutorialIndex)];
-        if (!minigameIndexIsWritten(index)) {
-            missing.push_back(minigameCatalogueEntry(index)->className);
-            tutorial->justCompletedGame(0);
-            continue;
-        }
         playFrame(*tutorial);
     }
     ASSERT_TRUE(tutorial->isComplete());
@@ -137,20 +129,11 @@ TEST_F(TutorialRun, SixStepsFromTheOnePlayerMenuThenAChallengeRun) {
     ASSERT_TRUE(stepUntil([&] { return dynamic_cast<OnePlayerMultiGame*>(runningLayer()); }, 200));
     std::vector<std::string> expected{"scene MenuScreen", "scene NewTutorial"};
     for (size_t k = 0; k < TUTORIAL_SEQUENCE.size(); ++k) {
-        if (minigameIndexIsWritten(TUTORIAL_SEQUENCE[k])) {
-            expected.push_back("start");
-        }
+        expected.push_back("start");
         expected.push_back("tutorial " + std::to_string(k + 1));
     }
     expected.push_back("scene OnePlayerMultiGame");
     EXPECT_EQ(progress(), expected) << "each minigame is won at its first showing";
-    if (!missing.empty()) {
-        std::string names;
-        for (const std::string& name : missing) {
-            names += " " + name;
-        }
-        GTEST_SKIP() << "stepped over minigames not in the catalogue yet:" << names;
-    }
 }
 
 } // namespace

@@ -50,11 +50,9 @@ std::vector<SoakCase> SoakCase::all() {
         {"mode-party", 768, 1024, PARTY_DPI, createPartyMode},
     };
     for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
-        if (minigameIndexIsWritten(entry.index)) {
-            int index = entry.index;
-            cases.push_back({std::string("minigame-") + entry.instructionName, SOLO_WIDTH,
-                             SOLO_HEIGHT, 160, [index] { return SoloMultiGame::create(index); }});
-        }
+        int index = entry.index;
+        cases.push_back({std::string("minigame-") + entry.instructionName, SOLO_WIDTH, SOLO_HEIGHT,
+                         160, [index] { return SoloMultiGame::create(index); }});
     }
     return cases;
 }

@@ -49,13 +49,10 @@ TEST(MinigameCatalogue, ExactlyFlasksLionAndCoinRequireTilt) {
     EXPECT_EQ(tilt, (std::set<int>{13, 17, 32}));
 }
 
-TEST(MinigameCatalogue, WrittenClassesAreNewEachTimeAndAgreeWithTheirRow) {
+TEST(MinigameCatalogue, EveryRowMakesANewMinigameOfItsClass) {
     for (int i = 0; i < TOTAL_MINIGAMES; ++i) {
         engine::RefPtr<Minigame> first = minigameByIndex(i);
-        EXPECT_EQ(first != nullptr, minigameIndexIsWritten(i)) << i;
-        if (!first) {
-            continue;
-        }
+        ASSERT_NE(first, nullptr) << i;
         engine::RefPtr<Minigame> second = minigameByIndex(i);
         EXPECT_NE(first.get(), second.get()) << i;
         EXPECT_EQ(minigameRequiresTilt(first), minigameIndexRequiresTilt(i)) << i;

@@ -25,12 +25,10 @@ constexpr float FULL_TILT = 90;
 constexpr int SHAKE_EVERY = 20;
 constexpr int SHAKE_FRAMES = 4;
 
-std::vector<int> writtenIndices() {
+std::vector<int> catalogueIndices() {
     std::vector<int> indices;
     for (const MinigameCatalogueEntry& entry : MINIGAME_CATALOGUE) {
-        if (minigameIndexIsWritten(entry.index)) {
-            indices.push_back(entry.index);
-        }
+        indices.push_back(entry.index);
     }
     return indices;
 }
@@ -179,7 +177,7 @@ TEST_P(MinigameContract, ATakenHeartIsASpriteOfTheMinigame) {
     expectOnlyKnownResources();
 }
 
-INSTANTIATE_TEST_SUITE_P(WrittenRows, MinigameContract, testing::ValuesIn(writtenIndices()),
+INSTANTIATE_TEST_SUITE_P(CatalogueRows, MinigameContract, testing::ValuesIn(catalogueIndices()),
                          rowName);
 
 } // namespace

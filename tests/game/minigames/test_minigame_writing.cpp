@@ -298,24 +298,6 @@ TEST_F(WritingTest, LiftingTheFingerShowsTheDotWhereTheLineEndsAndTracingGoesOnF
     EXPECT_TRUE(penIsScratching(game));
 }
 
-// Box pixels of the minigame drawn alone at the screen's bottom left.
-class BoxPicture {
-public:
-    explicit BoxPicture(std::vector<uint8_t> screen) : pixels_(std::move(screen)) {}
-
-    engine::Color3B at(int x, int y) const {
-        size_t offset =
-            (static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + static_cast<size_t>(x)) *
-            4;
-        return {pixels_[offset], pixels_[offset + 1], pixels_[offset + 2]};
-    }
-
-private:
-    static constexpr int SCREEN_WIDTH = 480;
-    static constexpr int SCREEN_HEIGHT = 800;
-    std::vector<uint8_t> pixels_;
-};
-
 TEST_F(WritingTest, EachLettersMiddleLineLiesUnderItsStroke) {
     if (!GameTestEnvironment::resourcesAvailable()) {
         GTEST_SKIP() << "resources not built";
@@ -329,13 +311,12 @@ TEST_F(WritingTest, EachLettersMiddleLineLiesUnderItsStroke) {
         // The dot covers the start.
         game.dotSprite->setVisible(false);
         ASSERT_TRUE(writeMinigamePicture(env, &game, 1, "writing_guide.png"));
-        BoxPicture picture(env.screenPixels());
+        MinigamePicture picture(env, 1);
         int offTheGuide = 0;
         for (float position = 0; position <= game.pointCount - 1; position += 0.05f) {
             engine::Point p = game.strokePointAt(position);
             if (p.y >= LETTER_BOTTOM) {
-                offTheGuide +=
-                    picture.at(static_cast<int>(p.x), static_cast<int>(p.y)) != GUIDE_MIDDLE;
+                offTheGuide += picture.at(p.x, p.y) != GUIDE_MIDDLE;
             }
         }
         EXPECT_EQ(offTheGuide, 0);
@@ -353,7 +334,7 @@ TEST_F(WritingTest, TheInkCoversTheLettersMiddleLineAndEndsAtTheDot) {
         traceTo(*driver, game.pointCount - 1);
         ASSERT_TRUE(game.succeeded);
         ASSERT_TRUE(writeMinigamePicture(env, &game, 1, std::string("writing_") + letter + ".png"));
-        BoxPicture picture(env.screenPixels());
+        MinigamePicture picture(env, 1);
         // The ink's flat ends leave the brush's back half showing at either end.
         engine::Point first = point(game, 0);
         engine::Point last = point(game, game.pointCount - 1);
@@ -375,11 +356,11 @@ TEST_F(WritingTest, TheInkCoversTheLettersMiddleLineAndEndsAtTheDot) {
     driver->step();
     ASSERT_TRUE(writeMinigamePicture(env, &game, 4, "writing_half.png"));
     ASSERT_TRUE(writeMinigamePicture(env, &game, 1, "writing_half_small.png"));
-    BoxPicture picture(env.screenPixels());
+    MinigamePicture picture(env, 1);
     constexpr engine::Color3B INK{0, 0, 0};
     auto inkAt = [&](float position) {
         engine::Point p = game.strokePointAt(position);
-        return picture.at(static_cast<int>(p.x), static_cast<int>(p.y)) == INK;
+        return picture.at(p.x, p.y) == INK;
     };
     EXPECT_TRUE(inkAt(0.5f));
     EXPECT_TRUE(inkAt(1.3f));

@@ -245,13 +245,8 @@ TEST_F(ZombiesTest, PictureShowsTheRayFromTheSaucerToTheFinger) {
     const int scale = 4;
     ASSERT_TRUE(writeMinigamePicture(env, &game, scale, "zombies.png"));
 
-    std::vector<uint8_t> pixels = env.screenPixels();
-    auto pixelAt = [&](int boxX, int boxY) {
-        size_t offset = (static_cast<size_t>(800 - boxY * scale - scale / 2) * 480 +
-                         static_cast<size_t>(boxX * scale + scale / 2)) *
-                        4;
-        return engine::Color3B{pixels[offset], pixels[offset + 1], pixels[offset + 2]};
-    };
+    MinigamePicture picture(env, scale);
+    auto pixelAt = [&](int boxX, int boxY) { return picture.middleOf(boxX, boxY); };
     // Above the zombies' heads the ray is a narrow band leaning towards the finger.
     constexpr engine::Color3B RAY{38, 204, 22};
     float towardsGround = (72.f - 50.f) / (72.f - 14.f);
