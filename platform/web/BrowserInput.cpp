@@ -13,10 +13,8 @@ constexpr double STANDARD_GRAVITY = 9.80665;
 
 } // namespace
 
-BrowserInput::BrowserInput(GameSession& session, WindowSize logicalSize, unsigned long seed,
-                           bool deliversTilt)
-    : session_(session), logicalSize_(logicalSize), accelerometer_(seed),
-      deliversTilt_(deliversTilt) {}
+BrowserInput::BrowserInput(GameSession& session, WindowSize logicalSize, unsigned long seed)
+    : session_(session), logicalSize_(logicalSize), accelerometer_(seed) {}
 
 void BrowserInput::listen() {
     emscripten_set_touchstart_callback(CANVAS, this, true, onTouch);
@@ -35,9 +33,6 @@ void BrowserInput::listen() {
 }
 
 void BrowserInput::deliverTilt() {
-    if (!deliversTilt_) {
-        return;
-    }
     accelerometer_.setKeyTilt(right_ - left_, up_ - down_);
     engine::Acceleration reading = accelerometer_.nextReading();
     session_.deliver(InputEvent::accel(reading.x, reading.y, reading.z));

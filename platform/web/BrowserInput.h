@@ -13,8 +13,7 @@
 // browser's back gesture as the back key, and a hidden page in the background.
 class BrowserInput {
 public:
-    BrowserInput(GameSession& session, WindowSize logicalSize, unsigned long seed,
-                 bool deliversTilt);
+    BrowserInput(GameSession& session, WindowSize logicalSize, unsigned long seed);
     BrowserInput(const BrowserInput&) = delete;
     BrowserInput& operator=(const BrowserInput&) = delete;
 
@@ -42,8 +41,6 @@ private:
     GameSession& session_;
     WindowSize logicalSize_;
     VirtualAccelerometer accelerometer_;
-    // A scripted session brings its own readings; live tilt would double them.
-    bool deliversTilt_;
     FingerIds fingers_;
     bool mouseDown_ = false;
     engine::Point lastMouse_{};

@@ -53,8 +53,7 @@ bool WebFrontEnd::launch(GameSession::DelegateFactory makeDelegate) {
     session_ =
         std::make_unique<GameSession>(options_, std::vector<InputEvent>{}, std::move(makeDelegate));
     input_ = std::make_unique<BrowserInput>(*session_, size,
-                                            static_cast<unsigned long>(options_.seed.value_or(0)),
-                                            options_.eventsFile.empty());
+                                            static_cast<unsigned long>(options_.seed.value_or(0)));
     if (!session_->start()) {
         return false;
     }

@@ -20,6 +20,16 @@ int refuse(const std::string& problem, int exitCode) {
     return exitCode;
 }
 
+// The desktop program's options that have no meaning in a page.
+std::string desktopOnlyOption(const FrontEndOptions& options) {
+    return options.headless               ? "headless"
+           : options.frames               ? "frames"
+           : !options.eventsFile.empty()  ? "events"
+           : !options.verifyTrace.empty() ? "verify-trace"
+           : !options.screenshots.empty() ? "screenshot"
+                                          : "";
+}
+
 } // namespace
 
 int WebLauncher::run(const std::vector<std::string>& arguments) {
@@ -28,6 +38,9 @@ int WebLauncher::run(const std::vector<std::string>& arguments) {
         return refuse(parsed.error, CommandLine::USAGE_EXIT_CODE);
     }
     FrontEndOptions options = parsed.options;
+    if (std::string option = desktopOnlyOption(options); !option.empty()) {
+        return refuse(option + " is for the desktop program only", CommandLine::USAGE_EXIT_CODE);
+    }
     PracticeChoice practice;
     if (!options.practice.empty()) {
         practice = PracticeChoice::choose(options.practice);

@@ -273,5 +273,9 @@ describe('the page', () => {
     await game.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 60000 });
     const message = await game.page.$eval('#message', (element) => element.textContent);
     assert.match(message, /cannot start: bad .*"wide"/);
+    const desktopOnly = await openGame(browser, server, 'headless&frames=10');
+    await desktopOnly.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 60000 });
+    assert.match(await desktopOnly.page.$eval('#message', (element) => element.textContent),
+      /headless is for the desktop program only/);
   });
 });
