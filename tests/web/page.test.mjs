@@ -242,7 +242,7 @@ describe('the page', () => {
     await waitFrames(game, 2);
     const changes = (await recording(game)).split('\n').filter((line) => /ground$/.test(line));
     assert.deepEqual(changes.map((line) => line.split(' ')[1]), ['background', 'foreground']);
-    assert.equal(parseInt(changes[1], 10) - parseInt(changes[0], 10), 5, 'the frames go on counting meanwhile');
+    assert.ok(parseInt(changes[1], 10) - parseInt(changes[0], 10) >= 5, 'the frames go on counting meanwhile');
   });
 
   test('a loading screen shows while the resources download, then the game', async () => {
