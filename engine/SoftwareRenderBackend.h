@@ -30,6 +30,8 @@ public:
                       const std::vector<int>& indices) override;
     void present() override {}
     std::vector<uint8_t> readPixels() override { return screen_.rgba; }
+    // The screen output itself, for a front end that shows it without a copy.
+    const PixelImage& screen() const { return screen_; }
     std::vector<uint8_t> readTargetPixels(BackendTexture* target) override;
 
 private:

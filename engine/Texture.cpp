@@ -1,9 +1,9 @@
 #include "Texture.h"
 
 #include "Platform.h"
+#include "PngFile.h"
 #include "RenderBackend.h"
 
-#include <SDL_image.h>
 #include <cstring>
 #include <filesystem>
 
@@ -11,23 +11,8 @@ namespace engine {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-void logPngFailure(const std::string& path, const std::string& reason = IMG_GetError()) {
+void logPngFailure(const std::string& path, const std::string& reason) {
     Platform::log(LogPriority::Error, "engine", "cannot load PNG '" + path + "': " + reason);
-}
-
-std::vector<uint8_t> copyRows(const SDL_Surface& surface) {
-    size_t rowBytes = static_cast<size_t>(surface.w) * 4;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(surface.h));
-    const auto* source = static_cast<const uint8_t*>(surface.pixels);
-    for (int row = 0; row < surface.h; ++row) {
-        std::memcpy(pixels.data() + row * rowBytes, source + row * surface.pitch, rowBytes);
-    }
-    return pixels;
 }
 
 } // namespace
@@ -51,20 +36,13 @@ RefPtr<Texture> Texture::createFromPng(const std::string& path) {
         logPngFailure(path, "is a folder, not a file");
         return nullptr;
     }
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        logPngFailure(path);
+    std::string problem;
+    std::optional<PixelImage> image = PngFile::read(path, problem);
+    if (!image) {
+        logPngFailure(path, problem);
         return nullptr;
     }
-    // ABGR8888 is packed per 32-bit word, which puts R, G, B, A in byte order.
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
-        logPngFailure(path);
-        return nullptr;
-    }
-    std::vector<uint8_t> pixels = copyRows(*rgba);
-    SDL_UnlockSurface(rgba.get());
-    return RefPtr<Texture>(new Texture(rgba->w, rgba->h, std::move(pixels)));
+    return RefPtr<Texture>(new Texture(image->width, image->height, std::move(image->rgba)));
 }
 
 BackendTexture* Texture::backendTexture(RenderBackend& backend) {

@@ -1,7 +1,15 @@
 #include "ValueParsing.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <version>
 
 namespace ValueParsing {
 
@@ -9,12 +17,60 @@ namespace {
 
 constexpr int LARGEST_WINDOW_SIDE = 16384;
 
+#ifdef __cpp_lib_to_chars
+constexpr bool HAS_FLOATING_CHARCONV = true;
+#else
+// The browser build's standard library converts only integers with
+// from_chars and to_chars; its numbers go through the C library, held to
+// what from_chars takes: no spaces, no plus sign, no hexadecimal.
+constexpr bool HAS_FLOATING_CHARCONV = false;
+
+template <typename T> bool readFloating(std::string_view text, T& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+        text.front() == '+' || text.find_first_of("xX") != std::string_view::npos) {
+        return false;
+    }
+    std::string copy(text);
+    char* stop = nullptr;
+    errno = 0;
+    value = std::is_same_v<T, float> ? std::strtof(copy.c_str(), &stop)
+                                     : std::strtod(copy.c_str(), &stop);
+    return errno == 0 && stop == copy.c_str() + copy.size();
+}
+
+// Fewest digits that read back as the value, then fixed or scientific,
+// whichever is shorter (fixed in a tie), as to_chars writes it.
+template <typename T> std::string writeFloating(T value) {
+    constexpr int MOST_DIGITS = 17;
+    char scientific[64];
+    for (int digits = 1; digits <= MOST_DIGITS; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1,
+                      static_cast<double>(value));
+        T back{};
+        if ((readFloating(scientific, back) && back == value) || digits == MOST_DIGITS) {
+            int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+            char fixed[400];
+            std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent),
+                          static_cast<double>(value));
+            return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
+        }
+    }
+    return scientific;
+}
+#endif
+
 template <typename T> std::optional<T> parseWhole(std::string_view text) {
     T value{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
+    if constexpr (std::is_floating_point_v<T> && !HAS_FLOATING_CHARCONV) {
+        if (!readFloating(text, value)) {
+            return std::nullopt;
+        }
+    } else {
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end) {
+            return std::nullopt;
+        }
     }
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) {
@@ -41,9 +97,13 @@ std::optional<float> parsePositiveFloat(std::string_view text) {
 }
 
 template <typename T> std::string formatShortest(T value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    if constexpr (!HAS_FLOATING_CHARCONV) {
+        return writeFloating(value);
+    } else {
+        char buffer[64];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    }
 }
 
 } // namespace

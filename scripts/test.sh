@@ -2,7 +2,8 @@
 # Installs what is needed, checks the formatting, builds everything and runs
 # every test headless: the unit and scenario suites, then the same suites under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the bounded soak (sanitized), the
-# replay checks and, when clang is there, the fuzzers for a bounded time.
+# replay checks and, when clang is there, the fuzzers for a bounded time; last
+# the browser build, played in headless Chromium.
 # JOBS=N limits the parallel work (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,4 +52,16 @@ ctest --test-dir build --output-on-failure --no-tests=error -j"$JOBS" -L replay
 if [ "$FUZZERS" = ON ]; then
   echo "== fuzzers (bounded)"
   ctest --test-dir build-san --output-on-failure --no-tests=error -j"$JOBS" -L fuzz
+fi
+
+# The browser build played in headless Chromium against the desktop build's
+# headless screenshots (tests/web/).
+if ! command -v em++ >/dev/null || ! command -v chromium >/dev/null; then
+  echo "== web: skipped, emscripten or Chromium is not installed (scripts/deps.sh installs both)"
+else
+  echo "== web (the browser build in headless Chromium)"
+  JOBS="$JOBS" RESOURCES=build/resources scripts/web.sh --build-only
+  npm ci --prefix tests/web --no-audit --no-fund --silent
+  TUMBLETOP_PAGE="$PWD/build-web/page" TUMBLETOP_DESKTOP="$PWD/build/platform/tumbletop" \
+    TUMBLETOP_RESOURCES="$PWD/build/resources" node --test tests/web/
 fi
