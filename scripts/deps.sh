@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tumbletop builds and tests with.
+#   scripts/deps.sh         what the desktop game needs to build, play and test
+#   scripts/deps.sh --web   and the browser build's packages too
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +14,10 @@ PACKAGES=(
 # The browser build and its test: emscripten (with acorn for its optimiser),
 # stb's header-only decoders, and Chromium to play the page headless. Where
 # they cannot be installed the web stage of the tests says so and is skipped.
-WEB_PACKAGES=(emscripten node-acorn libstb-dev chromium)
+WEB_PACKAGES=()
+if [ "${1:-}" = "--web" ]; then
+  WEB_PACKAGES=(emscripten node-acorn libstb-dev chromium)
+fi
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

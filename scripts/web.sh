@@ -9,7 +9,7 @@
 #   JOBS=N                        parallel compile jobs (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --web
 
 if ! command -v em++ >/dev/null; then
   echo "web.sh: emscripten's em++ is missing; scripts/deps.sh installs it (apt-get install emscripten node-acorn)" >&2
