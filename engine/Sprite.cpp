@@ -41,6 +41,9 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 
 void Sprite::setTextureRect(Rect rectInPixels) {
     textureRect_ = rectInPixels;
+    const bool wholeFrame = frame_ && frame_->rect() == rectInPixels;
+    opaqueTexels_ =
+        wholeFrame ? frame_->isOpaque() : texture_ != nullptr && texture_->isOpaqueIn(rectInPixels);
     setContentSize(rectInPixels.size);
 }
 
@@ -76,7 +79,7 @@ void Sprite::draw(Renderer& renderer, const Affine& transform) {
     }
     static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
     renderer.drawTriangles(texture_.get(), blend_, transform, positions, texCoords,
-                           std::span<const Color4B>(&tint, 1), indices);
+                           std::span<const Color4B>(&tint, 1), indices, opaqueTexels_);
 }
 
 RefPtr<SpriteBatchNode> SpriteBatchNode::create(Texture* texture) {

@@ -49,6 +49,8 @@ private:
     RefPtr<SpriteFrame> frame_;
     RefPtr<Texture> texture_;
     Rect textureRect_;
+    // Every texel of the texture rectangle has full alpha.
+    bool opaqueTexels_ = false;
     bool flipX_ = false;
     bool flipY_ = false;
     Color3B colour_;

@@ -4,6 +4,8 @@
 #include "RenderBackend.h"
 
 #include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -77,8 +79,33 @@ BackendTexture* Texture::backendTexture(RenderBackend& backend) {
     return uploaded_.get();
 }
 
+bool Texture::isOpaqueIn(Rect rectInPixels) const {
+    if (pixels_.size() != static_cast<size_t>(width_) * height_ * 4) {
+        return false;
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(rectInPixels.minX())));
+    const int top = std::max(0, static_cast<int>(std::floor(rectInPixels.minY())));
+    const int right = std::min(width_, static_cast<int>(std::ceil(rectInPixels.maxX())));
+    const int bottom = std::min(height_, static_cast<int>(std::ceil(rectInPixels.maxY())));
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (pixels_[(static_cast<size_t>(y) * width_ + x) * 4 + 3] != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 RefPtr<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rectInPixels) {
     return RefPtr<SpriteFrame>(new SpriteFrame(texture, rectInPixels));
+}
+
+bool SpriteFrame::isOpaque() const {
+    if (!opaque_) {
+        opaque_ = texture_ && texture_->isOpaqueIn(rect_);
+    }
+    return *opaque_;
 }
 
 } // namespace engine

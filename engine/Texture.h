@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Whether every texel the rectangle (texture pixels, origin top-left)
+    // touches has full alpha; false for a picture with no pixels in memory.
+    bool isOpaqueIn(Rect rectInPixels) const;
 
     // Nearest-neighbour sampling, so pixel art stays sharp when scaled.
     void setAliasTexParameters() { nearest_ = true; }
@@ -56,11 +60,14 @@ public:
 
     Texture* texture() const { return texture_.get(); }
     Rect rect() const { return rect_; }
+    // Every texel of the frame has full alpha (looked at once).
+    bool isOpaque() const;
 
 private:
     SpriteFrame(Texture* texture, Rect rect) : texture_(texture), rect_(rect) {}
     RefPtr<Texture> texture_;
     Rect rect_;
+    mutable std::optional<bool> opaque_;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "TriangleRasteriser.h"
 
+#include "PixelCoverage.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,11 +15,9 @@ namespace {
 // Positions snap to 1/256 pixel and texture coordinates to 1/4096 texel, so
 // coverage is decided in exact integers and a sprite's texture coordinates
 // (texel / page size, rounded to float) land back on whole texels.
-constexpr int64_t subpixels = 256;
+constexpr int64_t subpixels = PixelCoverage::subpixels;
 constexpr int64_t halfPixel = subpixels / 2;
 constexpr int64_t texelSteps = 4096;
-// Far enough to hold any real drawing, near enough to keep the edge products in 64 bits.
-constexpr double positionLimit = 1 << 20;
 constexpr double texelLimit = 1 << 14;
 // A pixel centre exactly on a texel boundary takes the texel a nudge right
 // (then down) of it, the same nudge that gives the top-left fill rule, so
@@ -66,11 +66,6 @@ struct Plane {
 
     double at(double x, double y) const { return base + perX * x + perY * y; }
 };
-
-// The first whole pixel (column or row) whose centre lies at or after `from`, in subpixels.
-int64_t firstCentreAtOrAfter(int64_t from) {
-    return ceilDiv(from - halfPixel, subpixels);
-}
 
 int toChannel(double value) {
     return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
@@ -414,8 +409,8 @@ Corner snapped(const Canvas& canvas, const Vertex& vertex) {
     if (!corner.finite) {
         return corner;
     }
-    corner.x = snap(vertex.x, subpixels, positionLimit);
-    corner.y = snap(vertex.y, subpixels, positionLimit);
+    corner.x = PixelCoverage::snap(vertex.x);
+    corner.y = PixelCoverage::snap(vertex.y);
     if (canvas.texture) {
         corner.u =
             snap(static_cast<double>(vertex.u) * canvas.texture->width, texelSteps, texelLimit);
@@ -436,14 +431,16 @@ bool fillRectangle(const Canvas& canvas, const Corner& a, const Corner& b, const
     }
     const Shading shading = shadingOf(canvas, a, b, c);
     const int64_t columnFrom =
-        std::max<int64_t>(canvas.clip.x, firstCentreAtOrAfter(std::min(a.x, c.x)));
+        std::max<int64_t>(canvas.clip.x, PixelCoverage::firstCentreAtOrAfter(std::min(a.x, c.x)));
     const int64_t columnTo =
-        std::min<int64_t>(canvas.clip.x + canvas.clip.w, firstCentreAtOrAfter(std::max(a.x, c.x))) -
+        std::min<int64_t>(canvas.clip.x + canvas.clip.w,
+                          PixelCoverage::firstCentreAtOrAfter(std::max(a.x, c.x))) -
         1;
     const int64_t rowFrom =
-        std::max<int64_t>(canvas.clip.y, firstCentreAtOrAfter(std::min(a.y, c.y)));
+        std::max<int64_t>(canvas.clip.y, PixelCoverage::firstCentreAtOrAfter(std::min(a.y, c.y)));
     const int64_t rowTo =
-        std::min<int64_t>(canvas.clip.y + canvas.clip.h, firstCentreAtOrAfter(std::max(a.y, c.y))) -
+        std::min<int64_t>(canvas.clip.y + canvas.clip.h,
+                          PixelCoverage::firstCentreAtOrAfter(std::max(a.y, c.y))) -
         1;
     if (columnFrom > columnTo) {
         return true;
@@ -469,7 +466,8 @@ void fillTriangle(const Canvas& canvas, Corner a, Corner b, Corner c) {
     const Shading shading = shadingOf(canvas, a, b, c);
     const int64_t top = std::min({a.y, b.y, c.y});
     const int64_t bottom = std::max({a.y, b.y, c.y});
-    const int64_t rowFrom = std::max<int64_t>(canvas.clip.y, firstCentreAtOrAfter(top));
+    const int64_t rowFrom =
+        std::max<int64_t>(canvas.clip.y, PixelCoverage::firstCentreAtOrAfter(top));
     const int64_t rowTo = std::min<int64_t>(canvas.clip.y + canvas.clip.h - 1,
                                             floorDiv(bottom - halfPixel, subpixels));
     for (int64_t y = rowFrom; y <= rowTo; ++y) {
