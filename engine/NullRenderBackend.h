@@ -12,6 +12,7 @@ class NullRenderBackend : public RenderBackend {
 public:
     NullRenderBackend(int width, int height) : width_(width), height_(height) {}
 
+    bool paintsPixels() const override { return false; }
     int outputWidth() const override { return width_; }
     int outputHeight() const override { return height_; }
     std::unique_ptr<BackendTexture> createTexture(int width, int height, const uint8_t* rgba,

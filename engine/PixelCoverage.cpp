@@ -52,9 +52,12 @@ PixelRect withinClip(int64_t left, int64_t top, int64_t right, int64_t bottom, P
 
 } // namespace
 
-int64_t PixelCoverage::snap(double position) {
-    return std::llround(std::clamp(position, -positionLimit, positionLimit) *
-                        static_cast<double>(subpixels));
+// A float times 256 and plus or minus a half stays exact in a double, so
+// truncating rounds exactly as llround would, at a fraction of its cost.
+int64_t PixelCoverage::snap(float position) {
+    const double scaled = std::clamp(static_cast<double>(position), -positionLimit, positionLimit) *
+                          static_cast<double>(subpixels);
+    return static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
 }
 
 int64_t PixelCoverage::firstCentreAtOrAfter(int64_t from) {

@@ -15,8 +15,9 @@ class PixelCoverage {
 public:
     static constexpr int64_t subpixels = 256;
 
-    // A position in pixels to whole subpixels, clamped far beyond any real drawing.
-    static int64_t snap(double position);
+    // A position in pixels to the nearest whole subpixel (halves away from
+    // zero), clamped far beyond any real drawing.
+    static int64_t snap(float position);
     // The first whole pixel (column or row) whose centre lies at or after `from`, in subpixels.
     static int64_t firstCentreAtOrAfter(int64_t from);
 

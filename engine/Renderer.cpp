@@ -216,14 +216,17 @@ void Renderer::appendTransformed(BackendTexture* texture, BlendMode blend, const
         const Point uv = vertexTexCoord(texCoords, i);
         scratchVertices_.push_back({pixel.x, pixel.y, vertexColour(colours, i), uv.x, uv.y});
     }
-    const std::optional<PixelRect> cover =
-        opaqueCover(texture, blend, colours, indices, opaqueTexels);
-    if (cover) {
-        dropCoveredBy(*cover);
+    std::optional<PixelRect> reach;
+    if (backend_.paintsPixels()) {
+        if (const std::optional<PixelRect> cover =
+                opaqueCover(texture, blend, colours, indices, opaqueTexels)) {
+            dropCoveredBy(*cover);
+        }
+        const PixelRect clipped = currentClip().value_or(targetRect()).intersection(targetRect());
+        reach = PixelCoverage::reach(scratchVertices_, clipped);
     }
-    const PixelRect clipped = currentClip().value_or(targetRect()).intersection(targetRect());
-    pending_.push_back({texture, blend, currentClip(), pendingVertices_.size(),
-                        pendingIndices_.size(), PixelCoverage::reach(scratchVertices_, clipped)});
+    pending_.push_back(
+        {texture, blend, currentClip(), pendingVertices_.size(), pendingIndices_.size(), reach});
     pendingVertices_.insert(pendingVertices_.end(), scratchVertices_.begin(),
                             scratchVertices_.end());
     pendingIndices_.insert(pendingIndices_.end(), indices.begin(), indices.end());

@@ -29,7 +29,6 @@ public:
     // Whether every texel the rectangle (texture pixels, origin top-left)
     // touches has full alpha; false for a picture with no pixels in memory.
     bool isOpaqueIn(Rect rectInPixels) const;
-
     // Nearest-neighbour sampling, so pixel art stays sharp when scaled.
     void setAliasTexParameters() { nearest_ = true; }
     bool isNearest() const { return nearest_; }
@@ -42,9 +41,17 @@ protected:
     Texture(int width, int height, std::vector<uint8_t> pixels);
 
 private:
+    size_t wordsPerRow() const { return (static_cast<size_t>(width_) + 63) / 64; }
+    void findOpaqueTexels() const;
+    bool isRowOpaque(int y, int left, int right) const;
+
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
+    // One bit a texel, rows of whole words: set where the alpha is full.
+    // Made on the first question about opacity.
+    mutable std::vector<uint64_t> opaqueBits_;
+    mutable bool opaqueEverywhere_ = false;
     bool nearest_ = false;
     std::unique_ptr<BackendTexture> uploaded_;
     // Backends can reuse an address, so the upload remembers which one by serial.
