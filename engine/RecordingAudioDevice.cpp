@@ -20,13 +20,26 @@ void RecordingAudioDevice::preloadEffect(const std::string& path) {
 unsigned RecordingAudioDevice::playEffect(const std::string& path, bool loop) {
     const unsigned id = nextId_++;
     record(Kind::PlayEffect, path, loop, id);
+    ++timesPlayed_[path];
     sounding_[id] = {path, loop, false};
+    if (!loop) {
+        oneShots_.push_back(id);
+        endOldestOneShots();
+    }
     return id;
 }
 
 void RecordingAudioDevice::stopEffect(unsigned id) {
     record(Kind::StopEffect, {}, false, id);
     sounding_.erase(id);
+    std::erase(oneShots_, id);
+}
+
+void RecordingAudioDevice::endOldestOneShots() {
+    while (oneShots_.size() > ONE_SHOTS_SOUNDING) {
+        sounding_.erase(oneShots_.front());
+        oneShots_.pop_front();
+    }
 }
 
 void RecordingAudioDevice::pauseAllEffects() {
@@ -72,6 +85,7 @@ void RecordingAudioDevice::resumeMusic() {
 void RecordingAudioDevice::shutdown() {
     record(Kind::Shutdown);
     sounding_.clear();
+    oneShots_.clear();
     musicState_ = MusicState::Stopped;
 }
 
@@ -102,12 +116,22 @@ std::vector<std::string> RecordingAudioDevice::soundingEffects() const {
 }
 
 int RecordingAudioDevice::timesPlayed(const std::string& name) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& call) {
-        return call.kind == Kind::PlayEffect && namesSound(call.path, name);
-    }));
+    int times = 0;
+    for (const auto& [path, count] : timesPlayed_) {
+        times += namesSound(path, name) ? count : 0;
+    }
+    return times;
+}
+
+void RecordingAudioDevice::clearCalls() {
+    calls_.clear();
+    timesPlayed_.clear();
 }
 
 void RecordingAudioDevice::record(Kind kind, const std::string& path, bool loop, unsigned id) {
+    if (calls_.size() == 2 * CALLS_KEPT) {
+        calls_.erase(calls_.begin(), calls_.begin() + CALLS_KEPT);
+    }
     calls_.push_back({kind, path, loop, id});
 }
 

@@ -2,18 +2,25 @@
 
 #include "Audio.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A sound device that plays nothing and remembers everything, so tests and
-// the headless runner can ask what was played and what is sounding now. An
-// effect played once counts as sounding until it is stopped: the recorder
-// has no clock to end it.
+// A sound device that plays nothing and remembers what was played, so tests
+// and the headless runner can ask what was played and what is sounding now.
+// An effect played once counts as sounding until it is stopped, or until
+// more than ONE_SHOTS_SOUNDING others have started after it (the recorder
+// has no clock to end it; a mixer would have given its channel away). Its
+// memory stays bounded however long it runs.
 class RecordingAudioDevice : public AudioDevice {
 public:
+    static constexpr size_t ONE_SHOTS_SOUNDING = 32;
+    // calls() holds at least this many of the latest calls.
+    static constexpr size_t CALLS_KEPT = 4096;
+
     enum class Kind {
         PreloadEffect,
         PlayEffect,
@@ -48,9 +55,10 @@ public:
     void shutdown() override;
     void setMix(const AudioMix& mix) override;
 
+    // The calls since clearCalls, the oldest forgotten past twice CALLS_KEPT.
     const std::vector<Call>& calls() const { return calls_; }
     // Forgets the calls made so far; what is sounding stays.
-    void clearCalls() { calls_.clear(); }
+    void clearCalls();
 
     // Started and not stopped (paused effects included).
     bool isPlaying(unsigned id) const;
@@ -76,9 +84,14 @@ private:
         bool paused;
     };
     void record(Kind kind, const std::string& path = {}, bool loop = false, unsigned id = 0);
+    void endOldestOneShots();
 
     std::vector<Call> calls_;
+    // Effect starts since clearCalls, by path.
+    std::map<std::string, int> timesPlayed_;
     std::map<unsigned, Effect> sounding_;
+    // The sounding effects played once, oldest first.
+    std::deque<unsigned> oneShots_;
     unsigned nextId_ = 1;
     MusicState musicState_ = MusicState::Stopped;
     std::string musicPath_;

@@ -53,6 +53,10 @@ public:
     // destroyed one, so uploads made for the old one are not mistaken for its.
     unsigned long serial() const { return serial_; }
 
+    // False for a backend that paints no pixels, where the renderer need
+    // not look for draws that others paint over.
+    virtual bool paintsPixels() const { return true; }
+
     // Size of the screen output in pixels.
     virtual int outputWidth() const = 0;
     virtual int outputHeight() const = 0;

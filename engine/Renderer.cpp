@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "PixelCoverage.h"
 #include "Texture.h"
 
 #include <algorithm>
@@ -28,6 +29,17 @@ Point vertexTexCoord(std::span<const Point> texCoords, size_t index) {
 
 constexpr std::array<int, 6> quadIndices{0, 1, 2, 0, 2, 3};
 
+bool isQuad(std::span<const Vertex> vertices, std::span<const int> indices) {
+    return vertices.size() == 4 &&
+           std::equal(indices.begin(), indices.end(), quadIndices.begin(), quadIndices.end());
+}
+
+bool contains(PixelRect outer, PixelRect inner) {
+    return inner.w <= 0 || inner.h <= 0 ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+            inner.y + inner.h <= outer.y + outer.h);
+}
+
 } // namespace
 
 Renderer::Renderer(RenderBackend& backend)
@@ -41,8 +53,9 @@ void Renderer::setViewport(Size pointsSize, float pixelsPerPoint) {
 }
 
 void Renderer::beginFrame(Color4B clearColour) {
-    batchVertices_.clear();
-    batchIndices_.clear();
+    pending_.clear();
+    pendingVertices_.clear();
+    pendingIndices_.clear();
     clipStack_.clear();
     targetStack_.clear();
     drawCalls_ = 0;
@@ -57,17 +70,20 @@ void Renderer::endFrame() {
 
 void Renderer::drawTriangles(Texture* texture, BlendMode blend, const Affine& transform,
                              std::span<const Point> positions, std::span<const Point> texCoords,
-                             std::span<const Color4B> colours, std::span<const int> indices) {
+                             std::span<const Color4B> colours, std::span<const int> indices,
+                             bool opaqueTexels) {
     BackendTexture* uploaded = texture ? texture->backendTexture(backend_) : nullptr;
     if (texture && !uploaded) {
         return;
     }
-    appendTransformed(uploaded, blend, transform, positions, texCoords, colours, indices);
+    appendTransformed(uploaded, blend, transform, positions, texCoords, colours, indices,
+                      opaqueTexels);
 }
 
 void Renderer::drawSolidTriangles(const Affine& transform, std::span<const Point> positions,
                                   std::span<const int> indices, Color4B colour) {
-    appendTransformed(nullptr, BlendMode::Alpha, transform, positions, {}, {&colour, 1}, indices);
+    appendTransformed(nullptr, BlendMode::Alpha, transform, positions, {}, {&colour, 1}, indices,
+                      true);
 }
 
 void Renderer::drawLine(const Affine& transform, Point from, Point to, float width,
@@ -104,22 +120,17 @@ void Renderer::drawSolidRect(const Affine& transform, Rect rect, Color4B colour)
 }
 
 void Renderer::pushScissor(Rect pointsRect) {
-    flush();
     PixelRect clip = toPixelRect(pointsRect);
     if (!clipStack_.empty()) {
         clip = clip.intersection(clipStack_.back());
     }
     clipStack_.push_back(clip);
-    applyClip();
 }
 
 void Renderer::popScissor() {
-    if (clipStack_.empty()) {
-        return;
+    if (!clipStack_.empty()) {
+        clipStack_.pop_back();
     }
-    flush();
-    clipStack_.pop_back();
-    applyClip();
 }
 
 void Renderer::pushTarget(BackendTexture* target, int width, int height, Color4B clearColour) {
@@ -141,43 +152,120 @@ void Renderer::popTarget() {
 }
 
 void Renderer::flush() {
-    if (batchIndices_.empty()) {
-        return;
+    // Unknown until the first batch sets it.
+    std::optional<std::optional<PixelRect>> sentClip;
+    size_t from = 0;
+    while (from < pending_.size()) {
+        const PendingDraw& first = pending_[from];
+        if (first.covered) {
+            ++from;
+            continue;
+        }
+        size_t to = from + 1;
+        while (to < pending_.size() &&
+               (pending_[to].covered ||
+                (pending_[to].texture == first.texture && pending_[to].blend == first.blend &&
+                 pending_[to].clip == first.clip))) {
+            ++to;
+        }
+        if (sentClip != first.clip) {
+            backend_.setClip(first.clip ? &*first.clip : nullptr);
+            sentClip = first.clip;
+        }
+        sendBatch(from, to);
+        from = to;
     }
-    backend_.drawGeometry(batchTexture_, batchBlend_, batchVertices_, batchIndices_);
-    ++drawCalls_;
-    batchVertices_.clear();
-    batchIndices_.clear();
+    pending_.clear();
+    pendingVertices_.clear();
+    pendingIndices_.clear();
 }
 
-void Renderer::appendVertices(BackendTexture* texture, BlendMode blend, const Vertex* vertices,
-                              int vertexCount, std::span<const int> indices) {
-    if (indices.empty() || clippedAway()) {
-        return;
+void Renderer::sendBatch(size_t from, size_t to) {
+    batchVertices_.clear();
+    batchIndices_.clear();
+    for (size_t i = from; i < to; ++i) {
+        if (pending_[i].covered) {
+            continue;
+        }
+        const bool last = i + 1 == pending_.size();
+        const size_t vertexEnd = last ? pendingVertices_.size() : pending_[i + 1].firstVertex;
+        const size_t indexEnd = last ? pendingIndices_.size() : pending_[i + 1].firstIndex;
+        const int base = static_cast<int>(batchVertices_.size());
+        batchVertices_.insert(batchVertices_.end(),
+                              pendingVertices_.begin() + static_cast<long>(pending_[i].firstVertex),
+                              pendingVertices_.begin() + static_cast<long>(vertexEnd));
+        for (size_t index = pending_[i].firstIndex; index < indexEnd; ++index) {
+            batchIndices_.push_back(base + pendingIndices_[index]);
+        }
     }
-    if (texture != batchTexture_ || blend != batchBlend_) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = blend;
-    }
-    const int base = static_cast<int>(batchVertices_.size());
-    batchVertices_.insert(batchVertices_.end(), vertices, vertices + vertexCount);
-    for (int index : indices) {
-        batchIndices_.push_back(base + index);
-    }
+    backend_.drawGeometry(pending_[from].texture, pending_[from].blend, batchVertices_,
+                          batchIndices_);
+    ++drawCalls_;
 }
 
 void Renderer::appendTransformed(BackendTexture* texture, BlendMode blend, const Affine& transform,
                                  std::span<const Point> positions, std::span<const Point> texCoords,
-                                 std::span<const Color4B> colours, std::span<const int> indices) {
+                                 std::span<const Color4B> colours, std::span<const int> indices,
+                                 bool opaqueTexels) {
+    if (indices.empty() || clippedAway()) {
+        return;
+    }
     scratchVertices_.clear();
     for (size_t i = 0; i < positions.size(); ++i) {
         const Point pixel = toPixels(transform.apply(positions[i]));
         const Point uv = vertexTexCoord(texCoords, i);
         scratchVertices_.push_back({pixel.x, pixel.y, vertexColour(colours, i), uv.x, uv.y});
     }
-    appendVertices(texture, blend, scratchVertices_.data(),
-                   static_cast<int>(scratchVertices_.size()), indices);
+    std::optional<PixelRect> reach;
+    if (backend_.paintsPixels()) {
+        if (const std::optional<PixelRect> cover =
+                opaqueCover(texture, blend, colours, indices, opaqueTexels)) {
+            dropCoveredBy(*cover);
+        }
+        const PixelRect clipped = currentClip().value_or(targetRect()).intersection(targetRect());
+        reach = PixelCoverage::reach(scratchVertices_, clipped);
+    }
+    pending_.push_back(
+        {texture, blend, currentClip(), pendingVertices_.size(), pendingIndices_.size(), reach});
+    pendingVertices_.insert(pendingVertices_.end(), scratchVertices_.begin(),
+                            scratchVertices_.end());
+    pendingIndices_.insert(pendingIndices_.end(), indices.begin(), indices.end());
+}
+
+void Renderer::dropCoveredBy(PixelRect cover) {
+    for (PendingDraw& draw : pending_) {
+        if (!draw.covered && draw.reach && contains(cover, *draw.reach)) {
+            draw.covered = true;
+        }
+    }
+}
+
+// The pixels a draw paints whatever lies under them, when it is a rectangle
+// that paints them all.
+std::optional<PixelRect> Renderer::opaqueCover(BackendTexture* texture, BlendMode blend,
+                                               std::span<const Color4B> colours,
+                                               std::span<const int> indices,
+                                               bool opaqueTexels) const {
+    const bool opaqueColours =
+        std::all_of(colours.begin(), colours.end(), [](Color4B colour) { return colour.a == 255; });
+    if (blend != BlendMode::Alpha || (texture && !opaqueTexels) || !opaqueColours ||
+        !isQuad(scratchVertices_, indices)) {
+        return std::nullopt;
+    }
+    const PixelRect clipped = currentClip().value_or(targetRect()).intersection(targetRect());
+    return PixelCoverage::filledRectangle(std::span<const Vertex, 4>(scratchVertices_.data(), 4),
+                                          clipped);
+}
+
+std::optional<PixelRect> Renderer::currentClip() const {
+    return clipStack_.empty() ? std::nullopt : std::optional<PixelRect>(clipStack_.back());
+}
+
+PixelRect Renderer::targetRect() const {
+    if (!targetStack_.empty()) {
+        return {0, 0, targetStack_.back().width, targetStack_.back().height};
+    }
+    return {0, 0, backend_.outputWidth(), backend_.outputHeight()};
 }
 
 Point Renderer::toPixels(Point drawing) const {
@@ -197,13 +285,9 @@ PixelRect Renderer::toPixelRect(Rect drawing) const {
     return {left, top, right - left, bottom - top};
 }
 
-void Renderer::applyClip() {
-    backend_.setClip(clipStack_.empty() ? nullptr : &clipStack_.back());
-}
-
 void Renderer::selectTarget(BackendTexture* target) {
     backend_.setTarget(target);
-    applyClip();
+    backend_.setClip(nullptr);
 }
 
 // An empty scissor hides everything; backends differ on what an empty clip

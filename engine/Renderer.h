@@ -4,6 +4,7 @@
 #include "RenderBackend.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,7 +16,11 @@ class RenderTexture;
 // The game-facing drawing interface. Coordinates are drawing coordinates
 // (points, origin bottom-left) after the given transform; the renderer maps
 // them to output pixels. Consecutive draws that share texture, blend mode,
-// clip and target are merged into one backend geometry call.
+// clip and target are merged into one backend geometry call. Draws wait
+// until the target changes or the frame ends, and a draw whose every pixel
+// a later opaque rectangle paints over is dropped: a quad with sides along
+// the axes, one colour at full alpha, alpha blending and opaque texels (or
+// none) covers what lies under it in the same target.
 class Renderer {
 public:
     explicit Renderer(RenderBackend& backend);
@@ -34,10 +39,12 @@ public:
 
     // A textured (or, with null, plain) triangle list in node space. Texture
     // coordinates (0..1, origin top-left) may be empty for a plain list; one
-    // colour stands for all vertices, none means white.
+    // colour stands for all vertices, none means white. `opaqueTexels` says
+    // that every texel the list samples has full alpha.
     void drawTriangles(Texture* texture, BlendMode blend, const Affine& transform,
                        std::span<const Point> positions, std::span<const Point> texCoords,
-                       std::span<const Color4B> colours, std::span<const int> indices);
+                       std::span<const Color4B> colours, std::span<const int> indices,
+                       bool opaqueTexels = false);
     // A triangle list in one colour.
     void drawSolidTriangles(const Affine& transform, std::span<const Point> positions,
                             std::span<const int> indices, Color4B colour);
@@ -61,6 +68,19 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
+    // One draw waiting for the target's turn: its vertices and indices in
+    // the waiting lists, and the pixels it may paint.
+    struct PendingDraw {
+        BackendTexture* texture;
+        BlendMode blend;
+        std::optional<PixelRect> clip;
+        size_t firstVertex;
+        size_t firstIndex;
+        // None when the draw's reach is unknown; such a draw is never dropped.
+        std::optional<PixelRect> reach;
+        bool covered = false;
+    };
+
     struct Target {
         BackendTexture* texture;
         int width;
@@ -69,15 +89,22 @@ private:
         std::vector<PixelRect> outerClips;
     };
 
+    // Sends the waiting draws to the backend, merged where they can be.
     void flush();
-    void appendVertices(BackendTexture* texture, BlendMode blend, const Vertex* vertices,
-                        int vertexCount, std::span<const int> indices);
+    void sendBatch(size_t from, size_t to);
     void appendTransformed(BackendTexture* texture, BlendMode blend, const Affine& transform,
                            std::span<const Point> positions, std::span<const Point> texCoords,
-                           std::span<const Color4B> colours, std::span<const int> indices);
+                           std::span<const Color4B> colours, std::span<const int> indices,
+                           bool opaqueTexels);
+    // Marks the waiting draws that `cover` paints over entirely.
+    void dropCoveredBy(PixelRect cover);
+    std::optional<PixelRect> opaqueCover(BackendTexture* texture, BlendMode blend,
+                                         std::span<const Color4B> colours,
+                                         std::span<const int> indices, bool opaqueTexels) const;
+    std::optional<PixelRect> currentClip() const;
+    PixelRect targetRect() const;
     Point toPixels(Point drawing) const;
     PixelRect toPixelRect(Rect drawing) const;
-    void applyClip();
     void selectTarget(BackendTexture* target);
     bool clippedAway() const;
 
@@ -85,11 +112,12 @@ private:
     Size viewportPoints_;
     float pixelsPerPoint_ = 1;
     int drawCalls_ = 0;
+    std::vector<PendingDraw> pending_;
+    std::vector<Vertex> pendingVertices_;
+    std::vector<int> pendingIndices_;
     std::vector<Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     std::vector<Vertex> scratchVertices_;
-    BackendTexture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Alpha;
     std::vector<PixelRect> clipStack_;
     std::vector<Target> targetStack_;
 };

@@ -72,10 +72,15 @@ void SoftwareRenderBackend::setTarget(BackendTexture* target) {
 
 // Clearing fills the whole target, whatever the clip.
 void SoftwareRenderBackend::clear(Color4B colour) {
-    PixelImage& image = drawingInto();
+    std::vector<uint8_t>& bytes = drawingInto().rgba;
     const uint8_t pixel[4] = {colour.r, colour.g, colour.b, colour.a};
-    for (size_t offset = 0; offset < image.rgba.size(); offset += 4) {
-        std::memcpy(image.rgba.data() + offset, pixel, 4);
+    if (bytes.empty()) {
+        return;
+    }
+    std::memcpy(bytes.data(), pixel, 4);
+    // Each copy doubles the filled part.
+    for (size_t filled = 4; filled < bytes.size(); filled *= 2) {
+        std::memcpy(bytes.data() + filled, bytes.data(), std::min(filled, bytes.size() - filled));
     }
 }
 

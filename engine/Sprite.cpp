@@ -41,7 +41,16 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 
 void Sprite::setTextureRect(Rect rectInPixels) {
     textureRect_ = rectInPixels;
+    opaqueTexels_.reset();
     setContentSize(rectInPixels.size);
+}
+
+bool Sprite::hasOpaqueTexels() {
+    if (!opaqueTexels_) {
+        const bool wholeFrame = frame_ && frame_->rect() == textureRect_;
+        opaqueTexels_ = wholeFrame ? frame_->isOpaque() : texture_->isOpaqueIn(textureRect_);
+    }
+    return *opaqueTexels_;
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& transform) {
@@ -76,7 +85,8 @@ void Sprite::draw(Renderer& renderer, const Affine& transform) {
     }
     static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
     renderer.drawTriangles(texture_.get(), blend_, transform, positions, texCoords,
-                           std::span<const Color4B>(&tint, 1), indices);
+                           std::span<const Color4B>(&tint, 1), indices,
+                           blend_ == BlendMode::Alpha && opacity_ == 255 && hasOpaqueTexels());
 }
 
 RefPtr<SpriteBatchNode> SpriteBatchNode::create(Texture* texture) {

@@ -4,6 +4,7 @@
 #include "RenderBackend.h"
 #include "Texture.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -49,6 +50,11 @@ private:
     RefPtr<SpriteFrame> frame_;
     RefPtr<Texture> texture_;
     Rect textureRect_;
+    bool hasOpaqueTexels();
+
+    // Whether every texel of the texture rectangle has full alpha; found
+    // when first needed.
+    std::optional<bool> opaqueTexels_;
     bool flipX_ = false;
     bool flipY_ = false;
     Color3B colour_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-
+    // Whether every texel the rectangle (texture pixels, origin top-left)
+    // touches has full alpha; false for a picture with no pixels in memory.
+    bool isOpaqueIn(Rect rectInPixels) const;
     // Nearest-neighbour sampling, so pixel art stays sharp when scaled.
     void setAliasTexParameters() { nearest_ = true; }
     bool isNearest() const { return nearest_; }
@@ -38,9 +41,17 @@ protected:
     Texture(int width, int height, std::vector<uint8_t> pixels);
 
 private:
+    size_t wordsPerRow() const { return (static_cast<size_t>(width_) + 63) / 64; }
+    void findOpaqueTexels() const;
+    bool isRowOpaque(int y, int left, int right) const;
+
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
+    // One bit a texel, rows of whole words: set where the alpha is full.
+    // Made on the first question about opacity.
+    mutable std::vector<uint64_t> opaqueBits_;
+    mutable bool opaqueEverywhere_ = false;
     bool nearest_ = false;
     std::unique_ptr<BackendTexture> uploaded_;
     // Backends can reuse an address, so the upload remembers which one by serial.
@@ -56,11 +67,14 @@ public:
 
     Texture* texture() const { return texture_.get(); }
     Rect rect() const { return rect_; }
+    // Every texel of the frame has full alpha (looked at once).
+    bool isOpaque() const;
 
 private:
     SpriteFrame(Texture* texture, Rect rect) : texture_(texture), rect_(rect) {}
     RefPtr<Texture> texture_;
     Rect rect_;
+    mutable std::optional<bool> opaque_;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "TriangleRasteriser.h"
 
+#include "PixelCoverage.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,11 +15,9 @@ namespace {
 // Positions snap to 1/256 pixel and texture coordinates to 1/4096 texel, so
 // coverage is decided in exact integers and a sprite's texture coordinates
 // (texel / page size, rounded to float) land back on whole texels.
-constexpr int64_t subpixels = 256;
+constexpr int64_t subpixels = PixelCoverage::subpixels;
 constexpr int64_t halfPixel = subpixels / 2;
 constexpr int64_t texelSteps = 4096;
-// Far enough to hold any real drawing, near enough to keep the edge products in 64 bits.
-constexpr double positionLimit = 1 << 20;
 constexpr double texelLimit = 1 << 14;
 // A pixel centre exactly on a texel boundary takes the texel a nudge right
 // (then down) of it, the same nudge that gives the top-left fill rule, so
@@ -66,11 +66,6 @@ struct Plane {
 
     double at(double x, double y) const { return base + perX * x + perY * y; }
 };
-
-// The first whole pixel (column or row) whose centre lies at or after `from`, in subpixels.
-int64_t firstCentreAtOrAfter(int64_t from) {
-    return ceilDiv(from - halfPixel, subpixels);
-}
 
 int toChannel(double value) {
     return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
@@ -233,34 +228,177 @@ Shading shadingOf(const Canvas& canvas, const Corner& a, const Corner& b, const 
     return shading;
 }
 
-void paintSpan(const Canvas& canvas, int y, int xFrom, int xTo, const Shading& shading) {
-    const double centreX = xFrom + 0.5;
-    const double centreY = y + 0.5;
-    const double lastColumn = canvas.texture ? canvas.texture->width - 1 : 0;
-    const double lastRow = canvas.texture ? canvas.texture->height - 1 : 0;
-    const double uStart = shading.u.at(centreX, centreY);
-    const double vStart = shading.v.at(centreX, centreY);
-    const auto texelIndex = [](double coordinate, double last) {
-        return static_cast<int>(std::clamp(coordinate, 0.0, last));
-    };
-    const bool oneTexelRow = shading.v.flatAlongX;
-    const int rowOfSpan = texelIndex(vStart, lastRow);
-    const bool white = shading.uniformColour && shading.colour == Color4B{};
-    uint8_t* dst = canvas.target.at(xFrom, y);
-    for (int i = 0; i <= xTo - xFrom; ++i, dst += 4) {
+// A picture's pixels as words, read and written without aliasing trouble.
+uint32_t loadWord(const uint8_t* pixel) {
+    uint32_t word;
+    std::memcpy(&word, pixel, 4);
+    return word;
+}
+
+void storeWord(uint8_t* pixel, uint32_t word) {
+    std::memcpy(pixel, &word, 4);
+}
+
+int texelIndex(double coordinate, double last) {
+    return static_cast<int>(std::clamp(coordinate, 0.0, last));
+}
+
+// The texture coordinates a span walks: start + step * i at its i-th pixel.
+struct TexelWalk {
+    const uint8_t* pixels;
+    int stride;
+    double uStart, uStep, vStart, vStep;
+    double lastColumn, lastRow;
+
+    // Whether every pixel of a span of `count` lands inside the texture, so
+    // no clamp is needed; the coordinates change monotonically along it.
+    bool inside(int count) const {
+        const auto within = [count](double start, double step, double last) {
+            const double end = start + step * (count - 1);
+            return start >= 0 && start <= last && end >= 0 && end <= last;
+        };
+        return within(uStart, uStep, lastColumn) && within(vStart, vStep, lastRow);
+    }
+};
+
+template <bool clamped> int walkIndex(double coordinate, double last) {
+    return clamped ? texelIndex(coordinate, last) : static_cast<int>(coordinate);
+}
+
+// Along one texel row (v constant), one column (u constant) or both changing.
+enum class WalkShape { AlongRow, AlongColumn, Free };
+
+template <WalkShape shape, bool clamped, typename Paint>
+void walkSpan(const TexelWalk& walk, uint8_t* __restrict dst, int count, Paint paint) {
+    const uint8_t* __restrict pixels = walk.pixels;
+    const int stride = walk.stride;
+    const double uStart = walk.uStart;
+    const double uStep = walk.uStep;
+    const double vStart = walk.vStart;
+    const double vStep = walk.vStep;
+    const double lastColumn = walk.lastColumn;
+    const double lastRow = walk.lastRow;
+    const int fixedColumn = texelIndex(uStart, lastColumn);
+    const int fixedRow = texelIndex(vStart, lastRow);
+    const uint8_t* __restrict row = pixels + static_cast<size_t>(fixedRow) * stride * 4;
+    for (int i = 0; i < count; ++i, dst += 4) {
+        if constexpr (shape == WalkShape::AlongRow) {
+            paint(dst, row + walkIndex<clamped>(uStart + uStep * i, lastColumn) * 4);
+        } else {
+            const int texelRow = walkIndex<clamped>(vStart + vStep * i, lastRow);
+            const int column = shape == WalkShape::AlongColumn
+                                   ? fixedColumn
+                                   : walkIndex<clamped>(uStart + uStep * i, lastColumn);
+            paint(dst, pixels + (static_cast<size_t>(texelRow) * stride + column) * 4);
+        }
+    }
+}
+
+template <WalkShape shape, typename Paint>
+void walkSpanOfShape(const TexelWalk& walk, uint8_t* dst, int count, Paint paint) {
+    if (walk.inside(count)) {
+        walkSpan<shape, false>(walk, dst, count, paint);
+    } else {
+        walkSpan<shape, true>(walk, dst, count, paint);
+    }
+}
+
+template <typename Paint>
+void paintTexturedSpan(const TexelWalk& walk, const Shading& shading, uint8_t* dst, int count,
+                       Paint paint) {
+    if (shading.v.flatAlongX) {
+        walkSpanOfShape<WalkShape::AlongRow>(walk, dst, count, paint);
+    } else if (shading.u.flatAlongX) {
+        walkSpanOfShape<WalkShape::AlongColumn>(walk, dst, count, paint);
+    } else {
+        walkSpanOfShape<WalkShape::Free>(walk, dst, count, paint);
+    }
+}
+
+// Untinted alpha blending: an opaque texel is copied whole.
+void copyOrMixPixel(uint8_t* dst, const uint8_t* texel) {
+    if (texel[3] == 255) {
+        storeWord(dst, loadWord(texel));
+    } else if (texel[3] != 0) {
+        mixPixel(dst, texel, Color4B{}, true);
+    }
+}
+
+// One colour over the span; an opaque one is stored as one word a pixel.
+void paintColourSpan(const Canvas& canvas, uint8_t* dst, int count, Color4B colour) {
+    if (canvas.blend == BlendMode::Alpha && colour.a == 255) {
+        uint8_t pixel[4] = {};
+        mixPixel(pixel, opaqueWhite.data(), colour, colour == Color4B{});
+        const uint32_t word = loadWord(pixel);
+        for (int i = 0; i < count; ++i) {
+            storeWord(dst + i * 4, word);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (canvas.blend == BlendMode::Additive) {
+            addPixel(dst + i * 4, opaqueWhite.data(), colour);
+        } else {
+            mixPixel(dst + i * 4, opaqueWhite.data(), colour, false);
+        }
+    }
+}
+
+// Colours that change across the span: each pixel takes its own.
+void paintShadedSpan(const Canvas& canvas, const TexelWalk& walk, uint8_t* dst, int count,
+                     double centreX, double centreY, const Shading& shading) {
+    for (int i = 0; i < count; ++i, dst += 4) {
         const uint8_t* texel = opaqueWhite.data();
         if (canvas.texture) {
-            const int column = texelIndex(uStart + shading.u.perX * i, lastColumn);
-            const int row =
-                oneTexelRow ? rowOfSpan : texelIndex(vStart + shading.v.perX * i, lastRow);
-            texel = canvas.texture->at(column, row);
+            const int column = texelIndex(walk.uStart + walk.uStep * i, walk.lastColumn);
+            const int row = texelIndex(walk.vStart + walk.vStep * i, walk.lastRow);
+            texel = walk.pixels + (static_cast<size_t>(row) * walk.stride + column) * 4;
         }
         const Color4B colour = shading.colourAt(centreX + i, centreY);
         if (canvas.blend == BlendMode::Additive) {
             addPixel(dst, texel, colour);
         } else {
-            mixPixel(dst, texel, colour, white);
+            mixPixel(dst, texel, colour, false);
         }
+    }
+}
+
+TexelWalk texelWalkOf(const Canvas& canvas, double centreX, double centreY,
+                      const Shading& shading) {
+    const PixelImage* texture = canvas.texture;
+    if (!texture) {
+        return {};
+    }
+    return {texture->rgba.data(),
+            texture->width,
+            shading.u.at(centreX, centreY),
+            shading.u.perX,
+            shading.v.at(centreX, centreY),
+            shading.v.perX,
+            static_cast<double>(texture->width - 1),
+            static_cast<double>(texture->height - 1)};
+}
+
+void paintSpan(const Canvas& canvas, int y, int xFrom, int xTo, const Shading& shading) {
+    const double centreX = xFrom + 0.5;
+    const double centreY = y + 0.5;
+    const int count = xTo - xFrom + 1;
+    uint8_t* dst = canvas.target.at(xFrom, y);
+    const TexelWalk walk = texelWalkOf(canvas, centreX, centreY, shading);
+    const Color4B colour = shading.colour;
+    if (!shading.uniformColour) {
+        paintShadedSpan(canvas, walk, dst, count, centreX, centreY, shading);
+    } else if (!canvas.texture) {
+        paintColourSpan(canvas, dst, count, colour);
+    } else if (canvas.blend == BlendMode::Additive) {
+        paintTexturedSpan(walk, shading, dst, count,
+                          [colour](uint8_t* d, const uint8_t* t) { addPixel(d, t, colour); });
+    } else if (colour == Color4B{}) {
+        paintTexturedSpan(walk, shading, dst, count, copyOrMixPixel);
+    } else {
+        paintTexturedSpan(walk, shading, dst, count, [colour](uint8_t* d, const uint8_t* t) {
+            mixPixel(d, t, colour, false);
+        });
     }
 }
 
@@ -271,8 +409,8 @@ Corner snapped(const Canvas& canvas, const Vertex& vertex) {
     if (!corner.finite) {
         return corner;
     }
-    corner.x = snap(vertex.x, subpixels, positionLimit);
-    corner.y = snap(vertex.y, subpixels, positionLimit);
+    corner.x = PixelCoverage::snap(vertex.x);
+    corner.y = PixelCoverage::snap(vertex.y);
     if (canvas.texture) {
         corner.u =
             snap(static_cast<double>(vertex.u) * canvas.texture->width, texelSteps, texelLimit);
@@ -293,14 +431,16 @@ bool fillRectangle(const Canvas& canvas, const Corner& a, const Corner& b, const
     }
     const Shading shading = shadingOf(canvas, a, b, c);
     const int64_t columnFrom =
-        std::max<int64_t>(canvas.clip.x, firstCentreAtOrAfter(std::min(a.x, c.x)));
+        std::max<int64_t>(canvas.clip.x, PixelCoverage::firstCentreAtOrAfter(std::min(a.x, c.x)));
     const int64_t columnTo =
-        std::min<int64_t>(canvas.clip.x + canvas.clip.w, firstCentreAtOrAfter(std::max(a.x, c.x))) -
+        std::min<int64_t>(canvas.clip.x + canvas.clip.w,
+                          PixelCoverage::firstCentreAtOrAfter(std::max(a.x, c.x))) -
         1;
     const int64_t rowFrom =
-        std::max<int64_t>(canvas.clip.y, firstCentreAtOrAfter(std::min(a.y, c.y)));
+        std::max<int64_t>(canvas.clip.y, PixelCoverage::firstCentreAtOrAfter(std::min(a.y, c.y)));
     const int64_t rowTo =
-        std::min<int64_t>(canvas.clip.y + canvas.clip.h, firstCentreAtOrAfter(std::max(a.y, c.y))) -
+        std::min<int64_t>(canvas.clip.y + canvas.clip.h,
+                          PixelCoverage::firstCentreAtOrAfter(std::max(a.y, c.y))) -
         1;
     if (columnFrom > columnTo) {
         return true;
@@ -326,7 +466,8 @@ void fillTriangle(const Canvas& canvas, Corner a, Corner b, Corner c) {
     const Shading shading = shadingOf(canvas, a, b, c);
     const int64_t top = std::min({a.y, b.y, c.y});
     const int64_t bottom = std::max({a.y, b.y, c.y});
-    const int64_t rowFrom = std::max<int64_t>(canvas.clip.y, firstCentreAtOrAfter(top));
+    const int64_t rowFrom =
+        std::max<int64_t>(canvas.clip.y, PixelCoverage::firstCentreAtOrAfter(top));
     const int64_t rowTo = std::min<int64_t>(canvas.clip.y + canvas.clip.h - 1,
                                             floorDiv(bottom - halfPixel, subpixels));
     for (int64_t y = rowFrom; y <= rowTo; ++y) {

@@ -104,8 +104,8 @@ ValueHandler path(const std::string& option, std::string FrontEndOptions::*field
     };
 }
 
-const std::array<OptionSpec, 17>& optionSpecs() {
-    static const std::array<OptionSpec, 17> knownOptions{{
+const std::array<OptionSpec, 18>& optionSpecs() {
+    static const std::array<OptionSpec, 18> knownOptions{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
          [](FrontEndOptions& o, const std::string& v) {
              return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
@@ -131,6 +131,9 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"--mute", "", "no sound device", flag(&FrontEndOptions::mute)},
         {"--headless", "", "no window and no sound device; needs --frames",
          flag(&FrontEndOptions::headless)},
+        {"--no-draw", "",
+         "with --headless: walk the scene but paint no pixels (no screenshots then)",
+         flag(&FrontEndOptions::noDraw)},
         {"--frames", "N", "run N display frames, then quit (headless: as fast as possible)",
          [](FrontEndOptions& o, const std::string& v) {
              return storeCount(o.frames, "frame count", v, 1);
@@ -179,6 +182,12 @@ std::string checkWhole(const FrontEndOptions& options) {
     }
     if (options.headless && !options.frames) {
         return "--headless needs --frames N";
+    }
+    if (options.noDraw && !options.headless) {
+        return "--no-draw needs --headless";
+    }
+    if (options.noDraw && !options.screenshots.empty()) {
+        return "--screenshot needs pixels, and --no-draw paints none";
     }
     for (const auto& shot : options.screenshots) {
         if (options.frames && shot.frame >= *options.frames) {

@@ -24,6 +24,8 @@ struct FrontEndOptions {
     std::string resources;
     bool mute = false;
     bool headless = false;
+    // Headless only: the null renderer, which paints nothing.
+    bool noDraw = false;
     std::optional<long> frames;
     std::string eventsFile;
     std::string recordFile;

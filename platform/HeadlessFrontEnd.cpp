@@ -3,6 +3,7 @@
 #include "HeadlessPlatformServices.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/NullRenderBackend.h"
 #include "engine/RecordingAudioDevice.h"
 #include "engine/SoftwareRenderBackend.h"
 
@@ -23,7 +24,12 @@ int HeadlessFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent
     engine::Platform::setServices(std::make_unique<HeadlessPlatformServices>(
         options.dpi.value_or(HeadlessPlatformServices::DEFAULT_DENSITY)));
     WindowSize size = options.windowSize();
-    auto backend = engine::SoftwareRenderBackend::create(size.width, size.height);
+    std::unique_ptr<engine::RenderBackend> backend;
+    if (options.noDraw) {
+        backend = std::make_unique<engine::NullRenderBackend>(size.width, size.height);
+    } else {
+        backend = engine::SoftwareRenderBackend::create(size.width, size.height);
+    }
     if (!backend) {
         engine::Platform::log(engine::LogPriority::Error, "tumbletop",
                               "cannot make the off-screen renderer");

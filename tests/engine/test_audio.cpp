@@ -101,6 +101,32 @@ TEST(RecordingAudioDevice, CountsPlaysByPathOrBareName) {
     EXPECT_EQ(device.soundingEffects().size(), 3u);
 }
 
+// A long run keeps bounded records: once-played effects give way to newer
+// ones (loops sound on), the oldest calls are forgotten, and the counts of
+// plays stay whole.
+TEST(RecordingAudioDevice, LongRunsKeepBoundedRecords) {
+    RecordingAudioDevice device;
+    const unsigned hum = device.playEffect("res/hum.wav", true);
+    const unsigned firstPop = device.playEffect("res/pop.wav", false);
+    const unsigned stopped = device.playEffect("res/pop.wav", false);
+    device.stopEffect(stopped);
+    constexpr int plays = 3 * RecordingAudioDevice::CALLS_KEPT;
+    unsigned lastPop = 0;
+    for (int i = 0; i < plays; ++i) {
+        lastPop = device.playEffect("res/pop.wav", false);
+    }
+    EXPECT_TRUE(device.isPlaying(hum));
+    EXPECT_FALSE(device.isPlaying(firstPop));
+    EXPECT_TRUE(device.isPlaying(lastPop));
+    EXPECT_EQ(device.soundingEffects().size(), RecordingAudioDevice::ONE_SHOTS_SOUNDING + 1);
+    EXPECT_LE(device.calls().size(), 2 * RecordingAudioDevice::CALLS_KEPT);
+    EXPECT_GE(device.calls().size(), RecordingAudioDevice::CALLS_KEPT);
+    EXPECT_EQ(device.calls().back().id, lastPop);
+    EXPECT_EQ(device.timesPlayed("pop"), plays + 2);
+    device.clearCalls();
+    EXPECT_EQ(device.timesPlayed("pop"), 0);
+}
+
 TEST(RecordingAudioDevice, ShutdownSilencesEverything) {
     RecordingAudioDevice device;
     device.playEffect("res/hum.wav", true);

@@ -2,9 +2,12 @@
 #include "engine/Renderer.h"
 #include "engine/SdlRenderBackend.h"
 #include "engine/SoftwareRenderBackend.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -60,7 +63,8 @@ TEST_F(RendererBatching, ChangingTextureOrBlendStartsANewCall) {
     drawTexturedQuad(renderer, sheet, BlendMode::Alpha, Rect(0, 0, 4, 4));
     drawTexturedQuad(renderer, sheet, BlendMode::Additive, Rect(0, 0, 4, 4));
     drawTexturedQuad(renderer, sheet, BlendMode::Additive, Rect(0, 0, 4, 4));
-    renderer.drawSolidRect(Affine::identity(), Rect(0, 0, 4, 4), blue);
+    // Beside the quads: an opaque rectangle over them would leave them out.
+    renderer.drawSolidRect(Affine::identity(), Rect(10, 10, 4, 4), blue);
     renderer.endFrame();
     EXPECT_EQ(renderer.drawCallsThisFrame(), 5);
     ASSERT_EQ(backend.geometry.size(), 5u);
@@ -97,6 +101,132 @@ TEST_F(RendererBatching, CountRestartsWithEachFrame) {
     renderer.endFrame();
     renderer.beginFrame(black);
     EXPECT_EQ(renderer.drawCallsThisFrame(), 0);
+}
+
+// A red square, then whatever the case draws over it.
+struct CoverCase {
+    const char* name;
+    std::function<void(Renderer&, Texture* opaque, Texture* holed)> drawOver;
+    bool redIsDropped;
+};
+
+class OpaqueCover : public RendererBatching, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    int redVerticesSent() const {
+        int sent = 0;
+        for (const auto& call : backend.geometry) {
+            sent += static_cast<int>(
+                std::count_if(call.vertices.begin(), call.vertices.end(),
+                              [](const Vertex& vertex) { return vertex.colour == red; }));
+        }
+        return sent;
+    }
+};
+
+const Rect SQUARE(10, 10, 20, 20);
+
+void drawSprite(Renderer& renderer, Texture* texture, Rect frame, float scale, float rotation = 0) {
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture, frame);
+    sprite->setPosition(20, 20);
+    sprite->setScale(scale);
+    sprite->setRotation(rotation);
+    sprite->visit(renderer, Affine::identity());
+}
+
+// Only the red square's own pixels, every one of them painted whatever was
+// under it, let it be left out; the picture is the same either way.
+TEST_P(OpaqueCover, DropsOnlyWhatALaterOpaqueRectanglePaintsOver) {
+    // A 4 x 4 page whose last texel is clear: its top-left 2 x 2 is opaque.
+    std::array<Color4B, 16> texels;
+    texels.fill(green);
+    texels[15].a = 0;
+    RefPtr<Texture> page = Texture::createWithPixels(4, 4, &texels[0].r);
+    RefPtr<Texture> sheet = solidTexture(blue);
+    renderer.drawSolidRect(Affine::identity(), SQUARE, red);
+    GetParam().drawOver(renderer, page, sheet);
+    renderer.endFrame();
+    EXPECT_EQ(redVerticesSent(), GetParam().redIsDropped ? 0 : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpaqueCover,
+    ::testing::Values(CoverCase{"SameRectangle",
+                                [](Renderer& r, Texture*, Texture*) {
+                                    r.drawSolidRect(Affine::identity(), SQUARE, blue);
+                                },
+                                true},
+                      CoverCase{"LargerRectangle",
+                                [](Renderer& r, Texture*, Texture*) {
+                                    r.drawSolidRect(Affine::identity(), Rect(0, 0, 50, 50), blue);
+                                },
+                                true},
+                      CoverCase{"OnePixelShort",
+                                [](Renderer& r, Texture*, Texture*) {
+                                    r.drawSolidRect(Affine::identity(), Rect(10, 10, 20, 19), blue);
+                                },
+                                false},
+                      CoverCase{
+                          "HalfTransparentColour",
+                          [](Renderer& r, Texture*, Texture*) {
+                              r.drawSolidRect(Affine::identity(), SQUARE, Color4B{0, 0, 255, 254});
+                          },
+                          false},
+                      CoverCase{"QuarterTurnedOpaqueSprite",
+                                [](Renderer& r, Texture* page, Texture*) {
+                                    drawSprite(r, page, Rect(0, 0, 2, 2), 10, 90);
+                                },
+                                true},
+                      CoverCase{"SpriteWithAClearTexel",
+                                [](Renderer& r, Texture* page, Texture*) {
+                                    drawSprite(r, page, Rect(0, 0, 4, 4), 5);
+                                },
+                                false},
+                      CoverCase{"SlantedOpaqueSprite",
+                                [](Renderer& r, Texture* page, Texture*) {
+                                    drawSprite(r, page, Rect(0, 0, 2, 2), 30, 45);
+                                },
+                                false},
+                      CoverCase{"TexturedQuadWithoutOpaqueTexels",
+                                [](Renderer& r, Texture*, Texture* sheet) {
+                                    drawTexturedQuad(r, sheet, BlendMode::Alpha, SQUARE);
+                                },
+                                false},
+                      CoverCase{"AdditiveSprite",
+                                [](Renderer& r, Texture* page, Texture*) {
+                                    RefPtr<Sprite> sprite =
+                                        Sprite::createWithTexture(page, Rect(0, 0, 2, 2));
+                                    sprite->setBlendMode(BlendMode::Additive);
+                                    sprite->setPosition(20, 20);
+                                    sprite->setScale(10);
+                                    sprite->visit(r, Affine::identity());
+                                },
+                                false},
+                      CoverCase{"CoverCutByItsScissor",
+                                [](Renderer& r, Texture*, Texture*) {
+                                    r.pushScissor(Rect(0, 0, 25, 50));
+                                    r.drawSolidRect(Affine::identity(), Rect(0, 0, 50, 50), blue);
+                                    r.popScissor();
+                                },
+                                false},
+                      CoverCase{"CoverInAnotherTarget",
+                                [](Renderer& r, Texture*, Texture*) {
+                                    BackendTexture target;
+                                    r.pushTarget(&target, 100, 100, black);
+                                    r.drawSolidRect(Affine::identity(), Rect(0, 0, 100, 100), blue);
+                                    r.popTarget();
+                                },
+                                false}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
+
+// A draw cut by its scissor to pixels a later rectangle paints over is left out.
+TEST_F(RendererBatching, ScissoredDrawInsideTheCoverIsDropped) {
+    renderer.pushScissor(Rect(12, 12, 5, 5));
+    renderer.drawSolidRect(Affine::identity(), Rect(0, 0, 100, 100), red);
+    renderer.popScissor();
+    renderer.drawSolidRect(Affine::identity(), SQUARE, blue);
+    renderer.endFrame();
+    ASSERT_EQ(backend.geometry.size(), 1u);
+    EXPECT_EQ(backend.geometry[0].vertices[0].colour, blue);
 }
 
 TEST(RendererMapping, PointsBecomeFlippedScaledPixels) {

@@ -3,6 +3,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -427,4 +428,77 @@ TEST_F(SoftwareRaster, VertexColoursSpreadAcrossTheShape) {
         const auto red = static_cast<uint8_t>(std::lround((x + 0.5) * 255 / 64));
         return Color4B{red, 0, 0, 255};
     });
+}
+
+struct TexelWalkCase {
+    const char* name;
+    // Texture coordinates at the quad's top-left corner, and how far they
+    // move across its width and down its height.
+    Point topLeft;
+    Point across;
+    Point down;
+};
+
+class TexelWalks : public SoftwareRaster, public ::testing::WithParamInterface<TexelWalkCase> {};
+
+// Rows, columns or slants of a 2 x 2 texture, some reaching past its edges:
+// each pixel takes the texel under its centre, the edge texel beyond the edge.
+TEST_P(TexelWalks, EachPixelTakesTheTexelUnderItsCentre) {
+    const TexelWalkCase& c = GetParam();
+    const std::array<Color4B, 4> texels{Color4B{200, 0, 0, 255}, Color4B{0, 200, 0, 255},
+                                        Color4B{0, 0, 200, 255}, Color4B{90, 90, 90, 255}};
+    RefPtr<Texture> texture = Texture::createWithPixels(2, 2, &texels[0].r);
+    const std::array<Point, 4> corners{Point{16, 16}, Point{48, 16}, Point{48, 48}, Point{16, 48}};
+    const std::array<Point, 4> texCoords{c.topLeft + c.down, c.topLeft + c.across + c.down,
+                                         c.topLeft + c.across, c.topLeft};
+    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(texture, BlendMode::Alpha, Affine::identity(), corners, texCoords, {},
+                           indices);
+
+    const Block quad{16, 16, 32, 32};
+    const auto texelIndex = [](double coordinate) {
+        return std::clamp(static_cast<int>(std::floor(coordinate * 2)), 0, 1);
+    };
+    const auto nearBoundary = [](double coordinate) {
+        return std::abs(coordinate * 2 - std::round(coordinate * 2)) < 1e-3;
+    };
+    expectPicture([&](int x, int y) {
+        if (!quad.contains(x, y)) {
+            return background;
+        }
+        const double s = (x + 0.5 - quad.left) / quad.width;
+        const double t = (y + 0.5 - quad.top) / quad.height;
+        const double u = c.topLeft.x + c.across.x * s + c.down.x * t;
+        const double v = c.topLeft.y + c.across.y * s + c.down.y * t;
+        if (nearBoundary(u) || nearBoundary(v)) {
+            return pixel(x, y);
+        }
+        return texels[static_cast<size_t>(texelIndex(v) * 2 + texelIndex(u))];
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, TexelWalks,
+    ::testing::Values(TexelWalkCase{"InsideTheTexture", {0.1f, 0.1f}, {0.8f, 0}, {0, 0.8f}},
+                      TexelWalkCase{"AlongRowsPastTheEdges", {-0.5f, -0.5f}, {2, 0}, {0, 2}},
+                      TexelWalkCase{"AlongColumnsPastTheEdges", {-0.5f, -0.5f}, {0, 2}, {2, 0}},
+                      TexelWalkCase{
+                          "SlantedPastTheEdges", {-0.3f, -0.2f}, {1.7f, 0.9f}, {-0.8f, 1.6f}}),
+    [](const ::testing::TestParamInfo<TexelWalkCase>& info) { return info.param.name; });
+
+// Clearing fills every pixel, the last of an odd-sized picture too.
+TEST(SoftwareClear, FillsEveryPixelOfAnySize) {
+    const Color4B colour{1, 2, 3, 4};
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{7, 1}}) {
+        std::unique_ptr<RenderBackend> backend = SoftwareRenderBackend::create(width, height);
+        backend->clear(colour);
+        const std::vector<uint8_t> pixels = backend->readPixels();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
+        for (size_t offset = 0; offset < pixels.size(); offset += 4) {
+            EXPECT_EQ(describe({pixels[offset], pixels[offset + 1], pixels[offset + 2],
+                                pixels[offset + 3]}),
+                      describe(colour))
+                << width << "x" << height << " at byte " << offset;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "CountingRenderBackend.h"
 #include "engine/Layer.h"
+#include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 
@@ -137,4 +138,38 @@ TEST_F(DrawingTest, LayerColorFillsItsContentSize) {
     EXPECT_FLOAT_EQ(corner(false, false).x, 5);
     EXPECT_FLOAT_EQ(corner(true, true).x, 55);
     EXPECT_FLOAT_EQ(corner(true, true).y, OUTPUT_SIZE - 30);
+}
+
+struct OpacityCase {
+    const char* name;
+    Rect rect;
+    bool opaque;
+};
+
+class TextureOpacity : public ::testing::TestWithParam<OpacityCase> {};
+
+// A 130 x 3 page, opaque but for the texel (64, 1): rows span three words
+// of opacity bits, so the question is asked across their boundaries.
+TEST_P(TextureOpacity, AnswersForEveryTexelTheRectangleTouches) {
+    std::vector<uint8_t> rgba(130 * 3 * 4, 255);
+    rgba[(130 + 64) * 4 + 3] = 254;
+    RefPtr<Texture> page = Texture::createWithPixels(130, 3, rgba.data());
+    EXPECT_EQ(page->isOpaqueIn(GetParam().rect), GetParam().opaque);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, TextureOpacity,
+    ::testing::Values(OpacityCase{"Whole", Rect(0, 0, 130, 3), false},
+                      OpacityCase{"LeftOfTheClearTexel", Rect(0, 0, 64, 3), true},
+                      OpacityCase{"RightOfTheClearTexel", Rect(65, 0, 65, 3), true},
+                      OpacityCase{"OnlyTheClearTexel", Rect(64, 1, 1, 1), false},
+                      OpacityCase{"RowsAboveAndBelow", Rect(0, 2, 130, 1), true},
+                      OpacityCase{"AHalfTexelOntoIt", Rect(10, 0, 54.5f, 3), false},
+                      OpacityCase{"PastThePageEdge", Rect(100, -5, 60, 6), true}),
+    [](const ::testing::TestParamInfo<OpacityCase>& info) { return info.param.name; });
+
+// A picture with no texels in memory, such as an off-screen target's, is never taken as opaque.
+TEST(TextureOpacityOfTargets, APictureWithoutPixelsIsNotOpaque) {
+    RefPtr<RenderTexture> target = RenderTexture::create(4, 4);
+    EXPECT_FALSE(target->sprite()->texture()->isOpaqueIn(Rect(0, 0, 4, 4)));
 }

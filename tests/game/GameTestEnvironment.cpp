@@ -4,6 +4,7 @@
 #include "common/SavedData.h"
 #include "common/ScreenSizing.h"
 #include "engine/Audio.h"
+#include "engine/NullRenderBackend.h"
 #include "engine/SoftwareRenderBackend.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -42,6 +43,13 @@ std::filesystem::path makeTemporaryDirectory() {
     return pattern;
 }
 
+std::unique_ptr<engine::RenderBackend> makeBackend(const GameTestOptions& options) {
+    if (!options.paintPixels) {
+        return std::make_unique<engine::NullRenderBackend>(options.width, options.height);
+    }
+    return engine::SoftwareRenderBackend::create(options.width, options.height);
+}
+
 } // namespace
 
 GameTestEnvironment::GameTestEnvironment(GameTestOptions options)
@@ -59,7 +67,7 @@ GameTestEnvironment::GameTestEnvironment(GameTestOptions options)
     engine::Audio::shared().setDevice(std::move(audio));
 
     engine::Director& director = engine::Director::shared();
-    director.setBackend(engine::SoftwareRenderBackend::create(options.width, options.height),
+    director.setBackend(makeBackend(options),
                         {static_cast<float>(options.width), static_cast<float>(options.height)});
     director.startAnimation();
 

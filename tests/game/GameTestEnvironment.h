@@ -4,7 +4,8 @@
 // test fixture from GameTest) and the game's process-wide services are set
 // up as at boot, but deterministic and observable:
 //
-//   * Director: the engine's software renderer (pictures in memory, nearest sampling),
+//   * Director: the engine's software renderer (pictures in memory, nearest sampling;
+//     the null renderer when `paintPixels` is false),
 //     window `width` x `height` points (default 480 x 800, one pixel per point), no scene until
 //     runLayer().
 //   * Audio: an engine::RecordingAudioDevice; ask audio().timesPlayed("pop"),
@@ -46,6 +47,9 @@ struct GameTestOptions {
     // Density the platform reports; nothing means "unknown".
     std::optional<engine::ScreenDensity> density = engine::ScreenDensity{160, 160};
     bool loadSheets = true;
+    // False draws on the engine's null renderer: the scene is walked, no
+    // pixel is painted, and there is no picture to read.
+    bool paintPixels = true;
 };
 
 class GameTestEnvironment {

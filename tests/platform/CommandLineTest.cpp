@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--screenshot", "a.png", "--at", "-1"}, "bad frame"},
         RefusedCase{{"--headless", "--frames", "60", "--screenshot", "a.png", "--at", "60"},
                     "past the last frame"},
+        RefusedCase{{"--no-draw", "--frames", "60"}, "--no-draw needs --headless"},
+        RefusedCase{
+            {"--headless", "--no-draw", "--frames", "60", "--screenshot", "a.png", "--at", "5"},
+            "--no-draw paints none"},
         RefusedCase{{"--save-file", ""}, "--save-file needs a PATH, not an empty one"},
         RefusedCase{{"--resources", ""}, "--resources needs a PATH"},
         RefusedCase{{"--events", ""}, "--events needs a PATH"},

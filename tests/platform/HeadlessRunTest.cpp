@@ -172,6 +172,20 @@ TEST_F(HeadlessRun, PracticeOfAnUnknownMinigameIsAUsageError) {
         << stderrText;
 }
 
+// The null renderer paints nothing and changes nothing the game does: the
+// same input gives the same trace, checksums included.
+TEST_F(HeadlessRun, NoDrawPlaysTheSameGame) {
+    write(file("taps.events"), TAPS);
+    const std::string game = "--practice island --headless --frames 600 --seed 5 --trace "
+                             "--checksum-every 20 --events " +
+                             file("taps.events");
+    ASSERT_EQ(run(game), 0) << stderrText;
+    const std::string drawn = stdoutText;
+    ASSERT_EQ(run(game + " --no-draw"), 0) << stderrText;
+    EXPECT_NE(drawn.find("checksum"), std::string::npos);
+    EXPECT_EQ(stdoutText, drawn);
+}
+
 // One round in one box: the island starts once its banner is over and fails
 // with no finger in its stream; the back key then ends the run early.
 TEST_F(HeadlessRun, PracticeTracesItsRoundsAndTheBackKeyLeaves) {

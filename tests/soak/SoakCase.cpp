@@ -62,7 +62,8 @@ SoakOutcome playSoakCase(const SoakCase& soakCase, uint64_t seed, long frames,
     GameTestEnvironment env({.width = soakCase.width,
                              .height = soakCase.height,
                              .seed = static_cast<long>(seed),
-                             .density = engine::ScreenDensity{soakCase.dpi, soakCase.dpi}});
+                             .density = engine::ScreenDensity{soakCase.dpi, soakCase.dpi},
+                             .paintPixels = false});
     AppDelegate delegate(LaunchOptions{static_cast<long>(seed), env.saveFile().string()});
     SoakInput input(seed,
                     {static_cast<float>(soakCase.width), static_cast<float>(soakCase.height)});

@@ -1,6 +1,7 @@
-// tumbletop_soak: plays every mode and every written minigame headless with
-// random, reproducible input and checks the game's invariants after every
-// frame. A failure names the case and seed that replay it.
+// tumbletop_soak: plays every mode and every written minigame headless, on the
+// null renderer (the scene walked, no pixel painted), with random,
+// reproducible input and checks the game's invariants after every frame. A
+// failure names the case and seed that replay it.
 
 #include "SoakCase.h"
 
