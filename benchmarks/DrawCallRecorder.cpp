@@ -88,6 +88,10 @@ void DrawCallRecorder::setClip(const engine::PixelRect* clip) {
     record(std::move(command));
 }
 
+void DrawCallRecorder::blowUp(engine::BackendTexture* picture, int scale) {
+    inner_->blowUp(innerOf(picture), scale);
+}
+
 void DrawCallRecorder::drawGeometry(engine::BackendTexture* texture, engine::BlendMode blend,
                                     const std::vector<engine::Vertex>& vertices,
                                     const std::vector<int>& indices) {

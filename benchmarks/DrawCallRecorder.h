@@ -25,6 +25,8 @@ public:
     void drawGeometry(engine::BackendTexture* texture, engine::BlendMode blend,
                       const std::vector<engine::Vertex>& vertices,
                       const std::vector<int>& indices) override;
+    // Not recorded: the replays compare drawing at the output's size.
+    void blowUp(engine::BackendTexture* picture, int scale) override;
     void present() override { inner_->present(); }
     std::vector<uint8_t> readPixels() override { return inner_->readPixels(); }
 

@@ -48,7 +48,8 @@ MultiGame* runningMode() {
 
 } // namespace
 
-PartyGame::PartyGame(int scale, std::unique_ptr<engine::RenderBackend> backend)
+PartyGame::PartyGame(int scale, std::unique_ptr<engine::RenderBackend> backend,
+                     bool designResolution)
     : saveFile_(std::filesystem::temp_directory_path() /
                 ("tumbletop-bench-" + std::to_string(getpid()) + ".save")) {
     const float dpi = 132.0f * static_cast<float>(scale);
@@ -56,6 +57,7 @@ PartyGame::PartyGame(int scale, std::unique_ptr<engine::RenderBackend> backend)
     options_.seed = 1;
     options_.saveFile = saveFile_.string();
     options_.resources = TUMBLETOP_RESOURCE_DIR;
+    options_.designResolution = designResolution;
     std::filesystem::remove(saveFile_);
     engine::Platform::setServices(
         std::make_unique<HeadlessPlatformServices>(engine::ScreenDensity{dpi, dpi}));

@@ -10,10 +10,11 @@
 // The whole game booted headless on a tablet and taken into the party mode,
 // as the benchmarks measure it: `scale` 1 is a 768 x 1024 window at 132 dpi,
 // 2 is 1536 x 2048 at 264 dpi (the same layout in twice the pixels). It
-// draws on the backend it is given.
+// draws on the backend it is given, at design resolution when asked.
 class PartyGame {
 public:
-    PartyGame(int scale, std::unique_ptr<engine::RenderBackend> backend);
+    PartyGame(int scale, std::unique_ptr<engine::RenderBackend> backend,
+              bool designResolution = false);
     ~PartyGame();
     PartyGame(const PartyGame&) = delete;
     PartyGame& operator=(const PartyGame&) = delete;

@@ -5,6 +5,7 @@
 #include "DrawCallRecorder.h"
 #include "PartyGame.h"
 #include "PlainRasteriser.h"
+#include "engine/Director.h"
 #include "engine/NullRenderBackend.h"
 #include "engine/SoftwareRenderBackend.h"
 
@@ -16,6 +17,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The heaviest frame's time we aim for.
+constexpr double GOAL_MS = 3.3;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -60,18 +64,38 @@ const RecordedFrame& heaviestFrame(int scale) {
 }
 
 // The game drawn by the engine's software renderer from the party's
-// heaviest frame on: each iteration is one display frame, game logic
-// included. Few iterations, so the boxes stay busy.
+// heaviest frame on: each iteration is two display frames, game logic
+// included, one at the window's size and one at design resolution, so both
+// see the same machine and nearly the same boxes. Few iterations, so the
+// boxes stay busy. The figures are the design resolution's time over the
+// window size's and over the goal.
 void BM_HeaviestPartyFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const long busiest = PartyGame::busiestFrame(scale);
     PartyGame game(scale, softwareBackend(scale));
     game.runToFrame(busiest);
     const int busy = game.busyBoxes();
+    engine::Director& director = engine::Director::shared();
+    double fullSeconds = 0;
+    double designSeconds = 0;
     for (auto _ : state) {
+        director.setDrawsAtDesignResolution(false);
+        const Clock::time_point fullStart = Clock::now();
         game.runFrames(1);
+        fullSeconds += secondsSince(fullStart);
+        director.setDrawsAtDesignResolution(true);
+        const Clock::time_point designStart = Clock::now();
+        game.runFrames(1);
+        designSeconds += secondsSince(designStart);
+        state.SetIterationTime(secondsSince(fullStart));
     }
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["busy_boxes"] = busy;
+    state.counters["picture_scale"] = director.renderer()->pictureScale();
+    state.counters["full_ms"] = fullSeconds * 1e3 / iterations;
+    state.counters["design_ms"] = designSeconds * 1e3 / iterations;
+    state.counters["design_over_full"] = designSeconds / fullSeconds;
+    state.counters["design_over_goal"] = designSeconds * 1e3 / iterations / GOAL_MS;
 }
 
 // One recorded heaviest frame replayed through the engine's software
@@ -127,7 +151,12 @@ void BM_BootToFirstFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_HeaviestPartyFrame)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaviestPartyFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOverPlainLoop)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLogicPerFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BootToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,28 @@ void Director::setBackend(std::unique_ptr<RenderBackend> backend, Size pointsSiz
     if (backend_) {
         renderer_ = std::make_unique<Renderer>(*backend_);
         renderer_->setViewport(winSize_, contentScaleFactor());
+        applyPictureScale();
     }
+}
+
+void Director::setDrawsAtDesignResolution(bool on) {
+    designResolution_ = on;
+    applyPictureScale();
+}
+
+void Director::setDesignScale(float pointsPerDesignPixel) {
+    designScale_ = pointsPerDesignPixel;
+    applyPictureScale();
+}
+
+void Director::applyPictureScale() {
+    if (!renderer_) {
+        return;
+    }
+    const float pixels = designScale_ * contentScaleFactor();
+    const auto whole = static_cast<int>(std::lround(pixels));
+    const bool usable = designResolution_ && whole > 1 && std::fabs(pixels - whole) < 1e-3f;
+    renderer_->setPictureScale(usable ? whole : 1);
 }
 
 Size Director::winSizeInPixels() const {

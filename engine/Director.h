@@ -27,6 +27,15 @@ public:
     RenderBackend* backend() const { return backend_.get(); }
     Renderer* renderer() const { return renderer_.get(); }
 
+    // Drawing at design resolution: the scene drawn into a picture the
+    // design scale times smaller than the output, then blown up to it by
+    // nearest neighbour. Off by default; with it on, positions snap to whole
+    // design pixels. Works when the design scale is a whole number of pixels.
+    void setDrawsAtDesignResolution(bool on);
+    bool drawsAtDesignResolution() const { return designResolution_; }
+    // The points one design pixel of the game's art takes on the screen.
+    void setDesignScale(float pointsPerDesignPixel);
+
     Size winSize() const { return winSize_; }
     Size winSizeInPixels() const;
     float contentScaleFactor() const;
@@ -75,6 +84,8 @@ public:
 
 private:
     void switchToScene(Scene* scene);
+    // The renderer's picture scale for the design resolution setting.
+    void applyPictureScale();
     void updateRunningScene();
     // Advances the fade; returns the black overlay's alpha for this frame.
     uint8_t stepFade();
@@ -93,6 +104,8 @@ private:
     Size winSize_{480, 800};
     double animationInterval_ = 1.0 / 30;
     bool animating_ = true;
+    bool designResolution_ = false;
+    float designScale_ = 1;
     bool exitRequested_ = false;
     long frameNumber_ = 0;
     RefPtr<Scene> running_;

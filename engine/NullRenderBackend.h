@@ -24,6 +24,7 @@ public:
     void drawGeometry(BackendTexture* /*texture*/, BlendMode /*blend*/,
                       const std::vector<Vertex>& /*vertices*/,
                       const std::vector<int>& /*indices*/) override {}
+    void blowUp(BackendTexture* /*picture*/, int /*scale*/) override {}
     void present() override {}
     std::vector<uint8_t> readPixels() override { return {}; }
 

@@ -73,6 +73,11 @@ public:
     virtual void drawGeometry(BackendTexture* texture, BlendMode blend,
                               const std::vector<Vertex>& vertices,
                               const std::vector<int>& indices) = 0;
+    // Paints an off-screen target over the screen output, each of its pixels
+    // a `scale` x `scale` block, nearest neighbour, without blending, its
+    // bottom-left corner on the output's; what falls outside the output (at
+    // the top and the right) is cut off. Leaves the screen selected and unclipped.
+    virtual void blowUp(BackendTexture* picture, int scale) = 0;
     // Shows the finished frame.
     virtual void present() = 0;
     // The screen output's pixels as RGBA rows from the top.

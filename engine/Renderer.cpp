@@ -53,19 +53,36 @@ void Renderer::setViewport(Size pointsSize, float pixelsPerPoint) {
 }
 
 void Renderer::beginFrame(Color4B clearColour) {
+    preparePicture();
     pending_.clear();
     pendingVertices_.clear();
     pendingIndices_.clear();
     clipStack_.clear();
     targetStack_.clear();
     drawCalls_ = 0;
-    backend_.setTarget(nullptr);
+    backend_.setTarget(screenTarget());
     backend_.setClip(nullptr);
     backend_.clear(clearColour);
 }
 
 void Renderer::endFrame() {
     flush();
+    if (picture_) {
+        backend_.blowUp(picture_.get(), pictureScale_);
+    }
+}
+
+void Renderer::preparePicture() {
+    if (wantedPictureScale_ == pictureScale_) {
+        return;
+    }
+    const int scale = wantedPictureScale_;
+    const int width = (backend_.outputWidth() + scale - 1) / scale;
+    const int height = (backend_.outputHeight() + scale - 1) / scale;
+    picture_ = scale > 1 ? backend_.createTarget(width, height) : nullptr;
+    pictureScale_ = picture_ ? scale : 1;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
 }
 
 void Renderer::drawTriangles(Texture* texture, BlendMode blend, const Affine& transform,
@@ -148,7 +165,7 @@ void Renderer::popTarget() {
     flush();
     clipStack_ = std::move(targetStack_.back().outerClips);
     targetStack_.pop_back();
-    selectTarget(targetStack_.empty() ? nullptr : targetStack_.back().texture);
+    selectTarget(targetStack_.empty() ? screenTarget() : targetStack_.back().texture);
 }
 
 void Renderer::flush() {
@@ -265,12 +282,20 @@ PixelRect Renderer::targetRect() const {
     if (!targetStack_.empty()) {
         return {0, 0, targetStack_.back().width, targetStack_.back().height};
     }
+    if (picture_) {
+        return {0, 0, pictureWidth_, pictureHeight_};
+    }
     return {0, 0, backend_.outputWidth(), backend_.outputHeight()};
 }
 
 Point Renderer::toPixels(Point drawing) const {
     if (!targetStack_.empty()) {
         return {drawing.x, static_cast<float>(targetStack_.back().height) - drawing.y};
+    }
+    if (picture_) {
+        // The picture's bottom edge is the output's, its top cut off.
+        const float perPoint = pixelsPerPoint_ / static_cast<float>(pictureScale_);
+        return {drawing.x * perPoint, static_cast<float>(pictureHeight_) - drawing.y * perPoint};
     }
     return {drawing.x * pixelsPerPoint_, (viewportPoints_.height - drawing.y) * pixelsPerPoint_};
 }

@@ -3,7 +3,9 @@
 #include "Geometry.h"
 #include "RenderBackend.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,6 +33,14 @@ public:
     void setViewport(Size pointsSize, float pixelsPerPoint);
     Size viewportSize() const { return viewportPoints_; }
     float pixelsPerPoint() const { return pixelsPerPoint_; }
+
+    // Draws the screen into a picture `scale` times smaller than the output
+    // (rounded up), blown up to the output by nearest neighbour when the
+    // frame ends, bottom-left corners together as the drawing coordinates
+    // have them; 1 (the default) draws at the output's own size. Takes effect
+    // when the next frame begins.
+    void setPictureScale(int scale) { wantedPictureScale_ = std::max(1, scale); }
+    int pictureScale() const { return pictureScale_; }
 
     // A frame starts on the screen, unclipped, cleared; endFrame sends the
     // last batch (presenting is the caller's step).
@@ -106,11 +116,20 @@ private:
     Point toPixels(Point drawing) const;
     PixelRect toPixelRect(Rect drawing) const;
     void selectTarget(BackendTexture* target);
+    // Makes the picture the screen is drawn into for the wanted scale.
+    void preparePicture();
+    // The picture standing for the screen; null for the output itself.
+    BackendTexture* screenTarget() const { return picture_.get(); }
     bool clippedAway() const;
 
     RenderBackend& backend_;
     Size viewportPoints_;
     float pixelsPerPoint_ = 1;
+    int wantedPictureScale_ = 1;
+    int pictureScale_ = 1;
+    std::unique_ptr<BackendTexture> picture_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
     int drawCalls_ = 0;
     std::vector<PendingDraw> pending_;
     std::vector<Vertex> pendingVertices_;

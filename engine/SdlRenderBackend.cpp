@@ -261,6 +261,22 @@ void SdlRenderBackend::drawGeometry(BackendTexture* texture, BlendMode blend,
                        drawnIndices->data(), static_cast<int>(drawnIndices->size()));
 }
 
+void SdlRenderBackend::blowUp(BackendTexture* picture, int scale) {
+    setTarget(nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Texture* sdl = sdlTexture(picture);
+    int width = 0;
+    int height = 0;
+    if (!sdl || SDL_QueryTexture(sdl, nullptr, nullptr, &width, &height) != 0) {
+        return;
+    }
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_NONE);
+    const SDL_Rect shown{0, outputHeight() - height * scale, width * scale, height * scale};
+    SDL_RenderCopy(renderer_, sdl, nullptr, &shown);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::present() {
     SDL_RenderPresent(renderer_);
 }

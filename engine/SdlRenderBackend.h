@@ -29,6 +29,7 @@ public:
     void setClip(const PixelRect* clip) override;
     void drawGeometry(BackendTexture* texture, BlendMode blend, const std::vector<Vertex>& vertices,
                       const std::vector<int>& indices) override;
+    void blowUp(BackendTexture* picture, int scale) override;
     void present() override;
     std::vector<uint8_t> readPixels() override;
     std::vector<uint8_t> readTargetPixels(BackendTexture* target) override;

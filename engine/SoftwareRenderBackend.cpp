@@ -98,6 +98,35 @@ void SoftwareRenderBackend::drawGeometry(BackendTexture* texture, BlendMode blen
     TriangleRasteriser(drawingInto(), clipInTarget(), sampled.get(), blend).draw(vertices, indices);
 }
 
+// Each source row is widened once into the first output row of its block,
+// which the block's other rows copy.
+void SoftwareRenderBackend::blowUp(BackendTexture* picture, int scale) {
+    setTarget(nullptr);
+    const std::shared_ptr<PixelImage> source = imageOf(picture);
+    if (!source || scale < 1) {
+        return;
+    }
+    const int width = std::min(screen_.width, source->width * scale);
+    const int cutAtTop = source->height * scale - screen_.height;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < source->height; ++row) {
+        const int top = std::max(0, row * scale - cutAtTop);
+        const int bottom = std::min(screen_.height, (row + 1) * scale - cutAtTop);
+        if (top >= bottom) {
+            continue;
+        }
+        uint8_t* const first = screen_.at(0, top);
+        const uint8_t* const from = source->at(0, row);
+        for (int x = 0; x < width; ++x) {
+            std::memcpy(first + static_cast<size_t>(x) * 4,
+                        from + static_cast<size_t>(x / scale) * 4, 4);
+        }
+        for (int copy = top + 1; copy < bottom; ++copy) {
+            std::memcpy(screen_.at(0, copy), first, rowBytes);
+        }
+    }
+}
+
 std::vector<uint8_t> SoftwareRenderBackend::readTargetPixels(BackendTexture* target) {
     const std::shared_ptr<PixelImage> image = imageOf(target);
     return image ? image->rgba : std::vector<uint8_t>{};

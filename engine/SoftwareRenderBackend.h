@@ -28,6 +28,7 @@ public:
     void setClip(const PixelRect* clip) override;
     void drawGeometry(BackendTexture* texture, BlendMode blend, const std::vector<Vertex>& vertices,
                       const std::vector<int>& indices) override;
+    void blowUp(BackendTexture* picture, int scale) override;
     void present() override {}
     std::vector<uint8_t> readPixels() override { return screen_.rgba; }
     // The screen output itself, for a front end that shows it without a copy.

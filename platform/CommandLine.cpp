@@ -104,8 +104,8 @@ ValueHandler path(const std::string& option, std::string FrontEndOptions::*field
     };
 }
 
-const std::array<OptionSpec, 18>& optionSpecs() {
-    static const std::array<OptionSpec, 18> knownOptions{{
+const std::array<OptionSpec, 19>& optionSpecs() {
+    static const std::array<OptionSpec, 19> knownOptions{{
         {"--size", "WxH", "window size in pixels (default 480x800)",
          [](FrontEndOptions& o, const std::string& v) {
              return store(o.size, ValueParsing::parseWindowSize(v), "size", v);
@@ -134,6 +134,10 @@ const std::array<OptionSpec, 18>& optionSpecs() {
         {"--no-draw", "",
          "with --headless: walk the scene but paint no pixels (no screenshots then)",
          flag(&FrontEndOptions::noDraw)},
+        {"--design-resolution", "",
+         "draw the scene at the size of its art, then blow it up by whole pixels\n"
+         "(positions snap to whole design pixels)",
+         flag(&FrontEndOptions::designResolution)},
         {"--frames", "N", "run N display frames, then quit (headless: as fast as possible)",
          [](FrontEndOptions& o, const std::string& v) {
              return storeCount(o.frames, "frame count", v, 1);

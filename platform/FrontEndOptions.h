@@ -26,6 +26,8 @@ struct FrontEndOptions {
     bool headless = false;
     // Headless only: the null renderer, which paints nothing.
     bool noDraw = false;
+    // The scene drawn at design resolution and blown up to the window.
+    bool designResolution = false;
     std::optional<long> frames;
     std::string eventsFile;
     std::string recordFile;

@@ -21,6 +21,7 @@ bool GameSession::start() {
                                    engine::Platform::services().screenDensity()};
         recorder_ = std::make_unique<EventRecorder>(options_.recordFile, header);
     }
+    engine::Director::shared().setDrawsAtDesignResolution(options_.designResolution);
     delegate_ = makeDelegate_();
     return delegate_->applicationDidFinishLaunching();
 }

@@ -62,6 +62,7 @@ engine::Point ScreenSizing::centredInWindow(engine::Size area, float scale) {
 }
 
 void ScreenSizing::calculate() {
+    engine::Director::shared().setDesignScale(viewScaleFactor());
     engine::Size window = windowSize();
     float w = window.width;
     float h = window.height;

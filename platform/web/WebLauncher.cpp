@@ -50,6 +50,9 @@ int WebLauncher::run(const std::vector<std::string>& arguments) {
     }
     options.seed = options.seed.value_or(static_cast<long>(std::time(nullptr)));
     options.resources = WebPlatformServices::RESOURCE_FOLDER;
+    // The page always draws at design resolution: a phone's browser has
+    // little time per frame for the software renderer.
+    options.designResolution = true;
     engine::Platform::setResourceDirectory(options.resources);
     engine::Platform::setTraceEnabled(options.trace);
     LaunchOptions launch{options.seed, options.saveFile, practice.index};

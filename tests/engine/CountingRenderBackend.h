@@ -2,6 +2,7 @@
 
 #include "engine/RenderBackend.h"
 
+#include <utility>
 #include <vector>
 
 // A backend that draws nothing and remembers every call, so tests can see
@@ -37,6 +38,9 @@ public:
                       const std::vector<int>& indices) override {
         geometry.push_back({texture, blend, vertices, indices});
     }
+    void blowUp(engine::BackendTexture* picture, int scale) override {
+        blowUps.push_back({picture, scale});
+    }
     void present() override { ++presents; }
     std::vector<uint8_t> readPixels() override {
         return std::vector<uint8_t>(static_cast<size_t>(width_ * height_ * 4));
@@ -47,6 +51,7 @@ public:
     int clears = 0;
     int presents = 0;
     std::vector<Geometry> geometry;
+    std::vector<std::pair<engine::BackendTexture*, int>> blowUps;
 
 private:
     int width_;

@@ -185,6 +185,39 @@ TEST_F(DirectorTest, PixelsPerPointComeFromTheBackendOutput) {
     EXPECT_FLOAT_EQ(director.renderer()->pixelsPerPoint(), 2);
 }
 
+struct DesignScaleCase {
+    bool on;
+    float pointsPerDesignPixel;
+    int pixelsPerPoint;
+    int pictureScale;
+};
+
+class DirectorDesignResolution : public DirectorTest,
+                                 public testing::WithParamInterface<DesignScaleCase> {};
+
+// The picture is as many times smaller as a design pixel has whole screen
+// pixels; off, or with no whole number of them, the output is drawn directly.
+TEST_P(DirectorDesignResolution, PictureScaleIsTheDesignPixelInWholeScreenPixels) {
+    const DesignScaleCase c = GetParam();
+    auto counting =
+        std::make_unique<CountingRenderBackend>(480 * c.pixelsPerPoint, 800 * c.pixelsPerPoint);
+    CountingRenderBackend* drawn = counting.get();
+    director.setDesignScale(c.pointsPerDesignPixel);
+    director.setDrawsAtDesignResolution(c.on);
+    director.setBackend(std::move(counting), {480, 800});
+    director.drawFrame();
+    EXPECT_EQ(director.renderer()->pictureScale(), c.pictureScale);
+    EXPECT_EQ(drawn->blowUps.size(), c.pictureScale > 1 ? 1u : 0u);
+    director.setDrawsAtDesignResolution(false);
+    director.setDesignScale(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, DirectorDesignResolution,
+    testing::Values(DesignScaleCase{false, 3, 1, 1}, DesignScaleCase{true, 3, 1, 3},
+                    DesignScaleCase{true, 3, 2, 6}, DesignScaleCase{true, 1.5f, 2, 3},
+                    DesignScaleCase{true, 2.5f, 1, 1}, DesignScaleCase{true, 1, 1, 1}));
+
 class DirectorInput : public DirectorTest {
 protected:
     void SetUp() override {

@@ -408,6 +408,120 @@ TEST_F(HeadlessFrame, TargetHasItsOwnPixelsAndScissors) {
     EXPECT_EQ(storedAt(15, 0), green);
 }
 
+// A scene laid out in design pixels, `scale` screen pixels each at
+// `pixelsPerPoint`, drawn with the given picture scale: a background, a
+// scissored and a textured rectangle, and a draw after an off-screen target.
+std::vector<uint8_t> drawDesignScene(RenderBackend& backend, float pixelsPerPoint, int scale,
+                                     int pictureScale) {
+    Renderer renderer(backend);
+    renderer.setViewport(Size(static_cast<float>(backend.outputWidth()) / pixelsPerPoint,
+                              static_cast<float>(backend.outputHeight()) / pixelsPerPoint),
+                         pixelsPerPoint);
+    renderer.setPictureScale(pictureScale);
+    const float design = static_cast<float>(scale) / pixelsPerPoint;
+    const Affine inDesign = Affine::scaling(design, design);
+    const std::array<uint8_t, 16> checks{255, 0, 0,   255, 0,   255, 0, 255,
+                                         0,   0, 255, 255, 255, 255, 0, 255};
+    RefPtr<Texture> checker = Texture::createWithPixels(2, 2, checks.data());
+    checker->setAliasTexParameters();
+    renderer.beginFrame(black);
+    renderer.drawSolidRect(inDesign, Rect(0, 0, 30, 30), blue);
+    renderer.pushScissor(Rect(design, design, 8 * design, 4 * design));
+    renderer.drawSolidRect(inDesign, Rect(3, 2, 10, 10), green);
+    renderer.popScissor();
+    const std::array<Point, 4> corners{Point{11, 3}, Point{15, 3}, Point{15, 7}, Point{11, 7}};
+    const std::array<Point, 4> texCoords{Point{0, 1}, Point{1, 1}, Point{1, 0}, Point{0, 0}};
+    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(checker, BlendMode::Alpha, inDesign, corners, texCoords, {}, indices);
+    auto target = backend.createTarget(4, 4);
+    renderer.pushTarget(target.get(), 4, 4, black);
+    renderer.drawSolidRect(Affine::identity(), Rect(0, 0, 4, 4), red);
+    renderer.popTarget();
+    renderer.drawSolidRect(inDesign, Rect(2, 8, 3, 2), Color4B{255, 255, 255, 128});
+    renderer.endFrame();
+    return backend.readPixels();
+}
+
+struct DesignPictureCase {
+    int width;
+    int height;
+    float pixelsPerPoint;
+    int scale;
+};
+
+class DesignPicture : public ::testing::TestWithParam<DesignPictureCase> {};
+
+// On whole design pixels the blown-up picture is the picture drawn at full
+// size, also where the output is no whole number of design pixels.
+TEST_P(DesignPicture, SceneOnWholeDesignPixelsLooksTheSame) {
+    const DesignPictureCase c = GetParam();
+    auto full = SoftwareRenderBackend::create(c.width, c.height);
+    auto design = SoftwareRenderBackend::create(c.width, c.height);
+    const std::vector<uint8_t> expected = drawDesignScene(*full, c.pixelsPerPoint, c.scale, 1);
+    EXPECT_EQ(drawDesignScene(*design, c.pixelsPerPoint, c.scale, c.scale), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DesignPicture,
+                         ::testing::Values(DesignPictureCase{60, 45, 1, 3},
+                                           DesignPictureCase{62, 47, 1, 3},
+                                           DesignPictureCase{120, 90, 2, 6},
+                                           DesignPictureCase{40, 30, 2, 2}));
+
+// Half a design pixel off, a rectangle still fills whole blocks: every pixel
+// is the colour of its block's top-left one.
+TEST(DesignPictureSnap, PositionsSnapToWholeDesignPixels) {
+    constexpr int size = 24;
+    constexpr int scale = 4;
+    auto backend = SoftwareRenderBackend::create(size, size);
+    Renderer renderer(*backend);
+    renderer.setPictureScale(scale);
+    renderer.beginFrame(black);
+    renderer.drawSolidRect(Affine::identity(), Rect(6, 6, 10, 9), red);
+    renderer.endFrame();
+    const std::vector<uint8_t> pixels = backend->readPixels();
+    const auto at = [&](int x, int y) {
+        const size_t offset = (static_cast<size_t>(y) * size + x) * 4;
+        return Color4B{pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
+    };
+    bool anyRed = false;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            ASSERT_EQ(at(x, y), at(x - x % scale, y - y % scale)) << x << "," << y;
+            anyRed = anyRed || at(x, y) == red;
+        }
+    }
+    EXPECT_TRUE(anyRed);
+}
+
+// The picture scale waits for the next frame, and each frame then ends with
+// one blow-up of the same picture; back at 1 the output is drawn directly.
+TEST(DesignPictureFrames, ScaleTakesEffectAtTheNextFrame) {
+    CountingRenderBackend backend(30, 20);
+    Renderer renderer(backend);
+    renderer.beginFrame(black);
+    renderer.setPictureScale(3);
+    renderer.drawSolidRect(Affine::identity(), Rect(0, 0, 9, 6), red);
+    renderer.endFrame();
+    EXPECT_TRUE(backend.blowUps.empty());
+    EXPECT_FLOAT_EQ(backend.geometry.back().vertices[2].x, 9);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.beginFrame(black);
+        renderer.drawSolidRect(Affine::identity(), Rect(0, 0, 9, 6), red);
+        renderer.endFrame();
+    }
+    ASSERT_EQ(backend.blowUps.size(), 2u);
+    EXPECT_EQ(backend.blowUps[0], backend.blowUps[1]);
+    EXPECT_EQ(backend.blowUps[0].second, 3);
+    // A 10 x 7 picture, its bottom row on the output's: the point (9, 6) is
+    // at picture pixel (3, 7 - 2).
+    EXPECT_FLOAT_EQ(backend.geometry.back().vertices[2].x, 3);
+    EXPECT_FLOAT_EQ(backend.geometry.back().vertices[2].y, 5);
+    renderer.setPictureScale(1);
+    renderer.beginFrame(black);
+    renderer.endFrame();
+    EXPECT_EQ(backend.blowUps.size(), 2u);
+}
+
 TEST(SdlRenderBackendWindow, DrawsIntoAWindowOfTheDummyDriver) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -429,6 +543,22 @@ TEST(SdlRenderBackendWindow, DrawsIntoAWindowOfTheDummyDriver) {
                            pixels[bottomLeft + 3]}),
                   red);
         backend->present();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The window's renderer blows the picture up itself, to the same pixels.
+TEST(SdlRenderBackendWindow, DesignPictureLooksAsDrawnAtFullSize) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 62, 47, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto backend = SdlRenderBackend::createForWindow(window);
+        ASSERT_NE(backend, nullptr);
+        const std::vector<uint8_t> full = drawDesignScene(*backend, 1, 3, 1);
+        EXPECT_EQ(drawDesignScene(*backend, 1, 3, 3), full);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

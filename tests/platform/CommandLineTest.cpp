@@ -19,12 +19,13 @@ TEST(CommandLine, NoArgumentsPlaysInTheDefaultWindow) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto result = parse({"--size",    "768x1024",    "--dpi",        "132,140",      "--seed",
-                         "-42",       "--save-file", "/tmp/save",    "--resources",  "/res",
-                         "--mute",    "--headless",  "--frames",     "90",           "--events",
-                         "in.events", "--record",    "out.events",   "--screenshot", "a.png",
-                         "--at",      "0",           "--screenshot", "b.png",        "--at",
-                         "89",        "--trace",     "--practice",   "zombies"});
+    auto result =
+        parse({"--size",    "768x1024",    "--dpi",        "132,140",      "--seed",
+               "-42",       "--save-file", "/tmp/save",    "--resources",  "/res",
+               "--mute",    "--headless",  "--frames",     "90",           "--events",
+               "in.events", "--record",    "out.events",   "--screenshot", "a.png",
+               "--at",      "0",           "--screenshot", "b.png",        "--at",
+               "89",        "--trace",     "--practice",   "zombies",      "--design-resolution"});
     ASSERT_TRUE(result.accepted()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.size, (WindowSize{768, 1024}));
@@ -34,7 +35,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.seed, -42);
     EXPECT_EQ(o.saveFile, "/tmp/save");
     EXPECT_EQ(o.resources, "/res");
-    EXPECT_TRUE(o.mute && o.headless && o.trace);
+    EXPECT_TRUE(o.mute && o.headless && o.trace && o.designResolution);
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.eventsFile, "in.events");
     EXPECT_EQ(o.recordFile, "out.events");
@@ -59,7 +60,7 @@ TEST(CommandLine, HelpIsAcceptedAndTheUsageNamesEveryOption) {
     EXPECT_TRUE(result.options.help);
     for (const char* name : {"--size", "--dpi", "--seed", "--save-file", "--resources", "--mute",
                              "--headless", "--frames", "--events", "--record", "--screenshot",
-                             "--at", "--trace", "--practice", "--help"}) {
+                             "--at", "--trace", "--practice", "--design-resolution", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(name), std::string::npos) << name;
     }
 }

@@ -172,18 +172,20 @@ TEST_F(HeadlessRun, PracticeOfAnUnknownMinigameIsAUsageError) {
         << stderrText;
 }
 
-// The null renderer paints nothing and changes nothing the game does: the
-// same input gives the same trace, checksums included.
-TEST_F(HeadlessRun, NoDrawPlaysTheSameGame) {
+// The null renderer and drawing at design resolution change nothing the
+// game does: the same input gives the same trace, checksums included.
+TEST_F(HeadlessRun, HowTheSceneIsDrawnChangesNothingTheGameDoes) {
     write(file("taps.events"), TAPS);
     const std::string game = "--practice island --headless --frames 600 --seed 5 --trace "
                              "--checksum-every 20 --events " +
                              file("taps.events");
     ASSERT_EQ(run(game), 0) << stderrText;
     const std::string drawn = stdoutText;
-    ASSERT_EQ(run(game + " --no-draw"), 0) << stderrText;
     EXPECT_NE(drawn.find("checksum"), std::string::npos);
-    EXPECT_EQ(stdoutText, drawn);
+    for (const char* drawing : {" --no-draw", " --design-resolution"}) {
+        ASSERT_EQ(run(game + drawing), 0) << drawing << stderrText;
+        EXPECT_EQ(stdoutText, drawn) << drawing;
+    }
 }
 
 // One round in one box: the island starts once its banner is over and fails

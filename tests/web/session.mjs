@@ -116,7 +116,8 @@ export const tracedUpTo = (lines, frame) => lines.filter((line) => parseInt(line
 
 // The headless desktop build plays `events` from a fresh save (or the given
 // one) and takes its screenshot of `frame`: its picture and trace. Options
-// that a recording does not carry (--practice) come in `options`.
+// that a recording does not carry (--practice) come in `options`; the page
+// draws at design resolution, and so does the replay.
 export function replayOnDesktop(events, frame, { saveBytes = null, options = [] } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tumbletop-web-'));
   try {
@@ -126,7 +127,7 @@ export function replayOnDesktop(events, frame, { saveBytes = null, options = [] 
     const shot = path.join(folder, 'shot.png');
     const output = execFileSync(DESKTOP, ['--headless', '--frames', String(frame + 1), '--events',
       path.join(folder, 'session.events'), '--screenshot', shot, '--at', String(frame), '--trace',
-      '--save-file', save, '--resources', RESOURCES, ...options], { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy' } });
+      '--save-file', save, '--resources', RESOURCES, '--design-resolution', ...options], { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy' } });
     return { png: fs.readFileSync(shot), trace: output.split('\n').filter((line) => line) };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
