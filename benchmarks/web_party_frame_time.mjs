@@ -1,6 +1,7 @@
 // How long a display frame of the party mode takes in the page (headless
 // Chromium, the engine's software renderer compiled to WebAssembly) and in
-// the headless desktop build replaying the page's recording of the same run.
+// the headless desktop build replaying the page's recording of the same run,
+// both drawing at design resolution as the page does.
 // Needs the page built (scripts/web.sh --build-only), the desktop build and
 // the test's packages (npm ci --prefix tests/web):
 //   TUMBLETOP_PAGE=build-web/page TUMBLETOP_DESKTOP=build/platform/tumbletop \
@@ -22,7 +23,8 @@ function desktopSeconds(events, frames) {
   const started = process.hrtime.bigint();
   execFileSync(process.env.TUMBLETOP_DESKTOP, ['--headless', '--frames', String(frames), '--events',
     path.join(folder, 'run.events'), '--save-file', path.join(folder, 'save'), '--resources',
-    process.env.TUMBLETOP_RESOURCES], { env: { ...process.env, SDL_VIDEODRIVER: 'dummy' } });
+    process.env.TUMBLETOP_RESOURCES, '--design-resolution'],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'dummy' } });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   fs.rmSync(folder, { recursive: true, force: true });
   return seconds;
