@@ -48,6 +48,26 @@ bool writeMinigamePicture(GameTestEnvironment& env, Minigame* minigame, float sc
     return written;
 }
 
+int playCountingTheEnd(MinigameDriver& driver, const PlayerHandling& handling,
+                       const std::function<void()>& afterFrame) {
+    constexpr int FRAMES = 400;
+    Minigame& game = driver.minigame();
+    int finishedOn = 0;
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+        handling.input(driver, frame);
+        bool wasFinished = game.finished;
+        driver.step();
+        if (game.finished && !wasFinished) {
+            EXPECT_EQ(finishedOn, 0) << "finished again on frame " << frame;
+            finishedOn = frame;
+        }
+        if (afterFrame) {
+            afterFrame();
+        }
+    }
+    return finishedOn;
+}
+
 MinigamePicture::MinigamePicture(GameTestEnvironment& env, float scale)
     : pixels_(env.screenPixels()), width_(engine::Director::shared().backend()->outputWidth()),
       height_(engine::Director::shared().backend()->outputHeight()), scale_(scale) {}

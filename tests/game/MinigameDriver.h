@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "minigames/Minigame.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ private:
 // `fileName`; false when it cannot be written.
 bool writeMinigamePicture(GameTestEnvironment& env, Minigame* minigame, float scale,
                           const std::string& fileName);
+
+// What the player does before game frame `frame` (from 1).
+struct PlayerHandling {
+    const char* name;
+    std::function<void(MinigameDriver&, int frame)> input;
+};
+
+// Steps the minigame 400 frames, `handling` before each and `afterFrame`
+// after; fails if it finishes twice, and gives the frame it finished on (0
+// when it never did).
+int playCountingTheEnd(MinigameDriver& driver, const PlayerHandling& handling,
+                       const std::function<void()>& afterFrame = {});
 
 // The screen drawn by writeMinigamePicture, read in the box's own points.
 class MinigamePicture {

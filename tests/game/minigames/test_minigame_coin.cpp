@@ -313,14 +313,9 @@ TEST_F(CoinTest, ATouchShowsTheTiltHintAndTheTiltStillRollsTheCoin) {
     EXPECT_EQ(game.children().size(), childCount - 1);
 }
 
-struct Handling {
-    const char* name;
-    std::function<void(MinigameDriver&, int frame)> input;
-};
-
 // Whatever the player does, the minigame runs to one verdict and stays finished.
 TEST_F(CoinTest, AnyInputEndsItExactlyOnce) {
-    const Handling handlings[] = {
+    const PlayerHandling handlings[] = {
         {"nothing", [](MinigameDriver&, int) {}},
         {"a held finger",
          [](MinigameDriver& d, int frame) {
@@ -344,24 +339,16 @@ TEST_F(CoinTest, AnyInputEndsItExactlyOnce) {
          [](MinigameDriver& d, int frame) { d.tilt = frame % 50 < 25 ? 90 : -90; }},
         {"shakes", [](MinigameDriver& d, int frame) { d.shaken = frame % 3 == 0; }},
     };
-    for (const Handling& handling : handlings) {
+    for (const PlayerHandling& handling : handlings) {
         SCOPED_TRACE(handling.name);
         srand48(9);
         MinigameDriver driver(minigameByIndex(COIN_INDEX));
         MinigameCoin& game = coin(driver);
-        int finishedOn = 0;
-        for (int frame = 1; frame <= 400; ++frame) {
-            handling.input(driver, frame);
-            bool wasFinished = game.finished;
-            driver.step();
-            if (game.finished && !wasFinished) {
-                EXPECT_EQ(finishedOn, 0);
-                finishedOn = frame;
-            }
-            ASSERT_GE(game.level, 0);
-            ASSERT_LE(game.level, 3);
-            ASSERT_LE(game.depth, static_cast<float>(game.level));
-        }
+        int finishedOn = playCountingTheEnd(driver, handling, [&] {
+            EXPECT_GE(game.level, 0);
+            EXPECT_LE(game.level, 3);
+            EXPECT_LE(game.depth, static_cast<float>(game.level));
+        });
         EXPECT_GT(finishedOn, 0);
         EXPECT_LE(finishedOn, Minigame::TIME_LIMIT + 1);
         EXPECT_FALSE(game.soundLoopPlaying);

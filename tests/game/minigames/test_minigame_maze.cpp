@@ -511,14 +511,9 @@ TEST_F(MazeTest, TheShownHeartBobsAPixelEachWayAndHidesOnTheWin) {
     EXPECT_FALSE(game.oneUpSprite->isVisible());
 }
 
-struct Handling {
-    const char* name;
-    std::function<void(MinigameDriver&, int frame)> input;
-};
-
 // Whatever the player does, the minigame runs to one verdict and stays finished.
 TEST_F(MazeTest, AnyInputEndsItExactlyOnce) {
-    const Handling handlings[] = {
+    const PlayerHandling handlings[] = {
         {"nothing", [](MinigameDriver&, int) {}},
         {"a held finger",
          [](MinigameDriver& d, int frame) {
@@ -542,21 +537,12 @@ TEST_F(MazeTest, AnyInputEndsItExactlyOnce) {
         {"shakes", [](MinigameDriver& d, int frame) { d.shaken = frame % 3 == 0; }},
     };
     for (bool offerHeart : {false, true}) {
-        for (const Handling& handling : handlings) {
+        for (const PlayerHandling& handling : handlings) {
             SCOPED_TRACE(testing::Message() << handling.name << ", heart " << offerHeart);
             srand48(9);
             MinigameDriver driver(minigameByIndex(MAZE_INDEX), offerHeart, offerHeart);
             Minigame& game = driver.minigame();
-            int finishedOn = 0;
-            for (int frame = 1; frame <= 400; ++frame) {
-                handling.input(driver, frame);
-                bool wasFinished = game.finished;
-                driver.step();
-                if (game.finished && !wasFinished) {
-                    EXPECT_EQ(finishedOn, 0);
-                    finishedOn = frame;
-                }
-            }
+            int finishedOn = playCountingTheEnd(driver, handling);
             EXPECT_GT(finishedOn, 0);
             EXPECT_LE(finishedOn, Minigame::TIME_LIMIT + 1);
             EXPECT_FALSE(game.soundLoopPlaying);
