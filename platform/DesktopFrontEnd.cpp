@@ -3,6 +3,7 @@
 #include "DesktopPlatformServices.h"
 #include "QuietStandardError.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundAudioDevice.h"
 #include "engine/Director.h"
 #include "engine/SdlMixerAudioDevice.h"
 #include "engine/SdlRenderBackend.h"
@@ -50,9 +51,10 @@ bool startVideoQuietly() {
 }
 
 // A machine without a sound card makes the sound libraries print a page of
-// probing errors; the player needs one line.
-std::unique_ptr<engine::SdlMixerAudioDevice> openSoundQuietly() {
-    std::unique_ptr<engine::SdlMixerAudioDevice> device;
+// probing errors; the player needs one line. Standard error is the whole
+// process's: what the game writes there while the sound opens is lost too.
+std::unique_ptr<engine::AudioDevice> openSoundQuietly() {
+    std::unique_ptr<engine::AudioDevice> device;
     {
         QuietStandardError quiet;
         device = engine::SdlMixerAudioDevice::open();
@@ -137,11 +139,14 @@ bool DesktopFrontEnd::installDevices() {
     engine::Director::shared().setBackend(
         std::move(backend),
         engine::Size(static_cast<float>(size.width), static_cast<float>(size.height)));
-    if (!options_.mute) {
-        engine::Audio::shared().setDevice(openSoundQuietly());
-    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         logFailure("no game controllers");
+    }
+    // Last: the sound opens on a thread of its own, and SDL starts no other part of itself
+    // meanwhile.
+    if (!options_.mute) {
+        engine::Audio::shared().setDevice(
+            std::make_unique<engine::BackgroundAudioDevice>([] { return openSoundQuietly(); }));
     }
     return true;
 }
