@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -51,8 +50,7 @@ bool startVideoQuietly() {
 }
 
 // A machine without a sound card makes the sound libraries print a page of
-// probing errors; the player needs one line. Standard error is the whole
-// process's: what the game writes there while the sound opens is lost too.
+// probing errors; the player needs one line.
 std::unique_ptr<engine::AudioDevice> openSoundQuietly() {
     std::unique_ptr<engine::AudioDevice> device;
     {
@@ -60,8 +58,8 @@ std::unique_ptr<engine::AudioDevice> openSoundQuietly() {
         device = engine::SdlMixerAudioDevice::open();
     }
     if (!device) {
-        std::cerr << "tumbletop: no sound device found; the game plays silent (--mute skips "
-                     "looking for one)\n";
+        QuietStandardError::writeThrough("tumbletop: no sound device found; the game plays silent "
+                                         "(--mute skips looking for one)\n");
     }
     return device;
 }
@@ -80,9 +78,10 @@ int DesktopFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent>
         return 1;
     }
     if (noDisplayToShowAWindow()) {
-        std::cerr << "tumbletop: no display to open the window on. Start it under a virtual "
-                     "display (xvfb-run -a scripts/play.sh) or without a window (tumbletop "
-                     "--headless --frames N).\n";
+        QuietStandardError::writeThrough(
+            "tumbletop: no display to open the window on. Start it under a virtual display "
+            "(xvfb-run -a scripts/play.sh) or without a window (tumbletop --headless --frames "
+            "N).\n");
         SDL_Quit();
         return 1;
     }
