@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr int chunkSize = 1024;
+constexpr int CHUNK_SIZE = 1024;
+constexpr int OUTPUT_CHANNELS = 1;
 
 int mixerVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -21,14 +22,24 @@ void logMixerFailure(const std::string& what) {
 }
 
 // The effects are 22,050 Hz; the music may be richer, so the output asks
-// for 44,100 Hz first and takes the effects' rate when that is refused.
+// for 44,100 Hz first and takes the effects' rate when that is refused. Every
+// sound is mono, so the output is too: stereo would double the memory each
+// decoded effect takes and add nothing.
 bool openOutput() {
     for (int frequency : {44100, 22050}) {
-        if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, chunkSize) == 0) {
+        if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SIZE) == 0) {
             return true;
         }
     }
     return false;
+}
+
+// The mixer converts an effect to the output's rate in a buffer sized for the
+// conversion's worst case, several times the samples, and keeps all of it.
+void keepOnlyTheSamples(Mix_Chunk& chunk) {
+    if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) {
+        chunk.abuf = static_cast<Uint8*>(fitted);
+    }
 }
 
 } // namespace
@@ -202,7 +213,9 @@ Mix_Chunk* SdlMixerAudioDevice::effect(const std::string& path) {
         return found->second;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
+    if (chunk) {
+        keepOnlyTheSamples(*chunk);
+    } else {
         reportOnce(path, "sound");
     }
     effects_[path] = chunk;

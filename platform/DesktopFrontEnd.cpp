@@ -3,6 +3,7 @@
 #include "DesktopPlatformServices.h"
 #include "QuietStandardError.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundAudioDevice.h"
 #include "engine/Director.h"
 #include "engine/SdlMixerAudioDevice.h"
 #include "engine/SdlRenderBackend.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -51,15 +51,15 @@ bool startVideoQuietly() {
 
 // A machine without a sound card makes the sound libraries print a page of
 // probing errors; the player needs one line.
-std::unique_ptr<engine::SdlMixerAudioDevice> openSoundQuietly() {
-    std::unique_ptr<engine::SdlMixerAudioDevice> device;
+std::unique_ptr<engine::AudioDevice> openSoundQuietly() {
+    std::unique_ptr<engine::AudioDevice> device;
     {
         QuietStandardError quiet;
         device = engine::SdlMixerAudioDevice::open();
     }
     if (!device) {
-        std::cerr << "tumbletop: no sound device found; the game plays silent (--mute skips "
-                     "looking for one)\n";
+        QuietStandardError::writeThrough("tumbletop: no sound device found; the game plays silent "
+                                         "(--mute skips looking for one)\n");
     }
     return device;
 }
@@ -78,9 +78,10 @@ int DesktopFrontEnd::run(const FrontEndOptions& options, std::vector<InputEvent>
         return 1;
     }
     if (noDisplayToShowAWindow()) {
-        std::cerr << "tumbletop: no display to open the window on. Start it under a virtual "
-                     "display (xvfb-run -a scripts/play.sh) or without a window (tumbletop "
-                     "--headless --frames N).\n";
+        QuietStandardError::writeThrough(
+            "tumbletop: no display to open the window on. Start it under a virtual display "
+            "(xvfb-run -a scripts/play.sh) or without a window (tumbletop --headless --frames "
+            "N).\n");
         SDL_Quit();
         return 1;
     }
@@ -137,11 +138,14 @@ bool DesktopFrontEnd::installDevices() {
     engine::Director::shared().setBackend(
         std::move(backend),
         engine::Size(static_cast<float>(size.width), static_cast<float>(size.height)));
-    if (!options_.mute) {
-        engine::Audio::shared().setDevice(openSoundQuietly());
-    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         logFailure("no game controllers");
+    }
+    // Last: the sound opens on a thread of its own, and SDL starts no other part of itself
+    // meanwhile.
+    if (!options_.mute) {
+        engine::Audio::shared().setDevice(
+            std::make_unique<engine::BackgroundAudioDevice>([] { return openSoundQuietly(); }));
     }
     return true;
 }

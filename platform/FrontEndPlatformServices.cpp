@@ -1,11 +1,12 @@
 #include "FrontEndPlatformServices.h"
 
-#include <cstdio>
+#include "QuietStandardError.h"
+
 #include <cstdlib>
 
 void FrontEndPlatformServices::log(engine::LogPriority, const std::string& tag,
                                    const std::string& message) {
-    std::fprintf(stderr, "[%s] %s\n", tag.c_str(), message.c_str());
+    QuietStandardError::writeThrough("[" + tag + "] " + message + "\n");
 }
 
 std::string FrontEndPlatformServices::userDataDirectory() {

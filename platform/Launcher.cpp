@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DesktopFrontEnd.h"
 #include "HeadlessFrontEnd.h"
+#include "QuietStandardError.h"
 #include "TraceVerifier.h"
 #include "app/AppDelegate.h"
 #include "engine/Platform.h"
@@ -19,7 +20,7 @@ constexpr int TRACE_DIFFERS_EXIT_CODE = 3;
 constexpr const char* PRACTICE_LIST = "list";
 
 int refuse(const std::string& problem) {
-    std::cerr << "tumbletop: " << problem << "\n\n" << CommandLine::usage();
+    QuietStandardError::writeThrough("tumbletop: " + problem + "\n\n" + CommandLine::usage());
     return CommandLine::USAGE_EXIT_CODE;
 }
 
@@ -59,7 +60,7 @@ int playVerifyingTrace(const FrontEndOptions& options, const LaunchOptions& laun
     engine::Platform::setTraceSink(nullptr);
     std::string verdict = verifier.verdict();
     if (exitCode == 0 && !verdict.empty()) {
-        std::cerr << "tumbletop: " << verdict << "\n";
+        QuietStandardError::writeThrough("tumbletop: " + verdict + "\n");
         return TRACE_DIFFERS_EXIT_CODE;
     }
     return exitCode;
@@ -102,7 +103,7 @@ int Launcher::run(const std::vector<std::string>& arguments) {
     try {
         script = loadScript(options);
     } catch (const EventScriptError& error) {
-        std::cerr << "tumbletop: " << error.what() << "\n";
+        QuietStandardError::writeThrough(std::string("tumbletop: ") + error.what() + "\n");
         return CommandLine::USAGE_EXIT_CODE;
     }
     // Chosen here rather than by the game, so a recording can name it.
@@ -111,7 +112,7 @@ int Launcher::run(const std::vector<std::string>& arguments) {
         return play(options, LaunchOptions{options.seed, options.saveFile, practice.index},
                     std::move(script));
     } catch (const std::runtime_error& error) {
-        std::cerr << "tumbletop: " << error.what() << "\n";
+        QuietStandardError::writeThrough(std::string("tumbletop: ") + error.what() + "\n");
         return 1;
     }
 }

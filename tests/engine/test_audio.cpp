@@ -1,3 +1,4 @@
+#include "engine/BackgroundAudioDevice.h"
 #include "engine/Platform.h"
 #include "engine/RecordingAudioDevice.h"
 #include "engine/SdlMixerAudioDevice.h"
@@ -284,4 +285,26 @@ TEST_F(MixerDevice, CallsAfterShutdownAreSilent) {
     device->playMusic(tone, true);
     device->pauseAllEffects();
     EXPECT_FALSE(device->isMusicPlaying());
+}
+
+// The mixer loads an effect on first use, so one played while the background queue is still far
+// from it sounds at once.
+TEST_F(MixerDevice, InTheBackgroundAnEffectPlayedAheadOfItsPreloadSoundsAtOnce) {
+    std::vector<std::string> effects;
+    for (int i = 0; i < 60; ++i) {
+        effects.push_back((folder / ("tone" + std::to_string(i) + ".wav")).string());
+        writeToneWav(effects.back(), 2);
+    }
+    SdlMixerAudioDevice* mixer = device.get();
+    BackgroundAudioDevice background(
+        [this] { return std::unique_ptr<AudioDevice>(std::move(device)); });
+    for (const std::string& effect : effects) {
+        background.preloadEffect(effect);
+    }
+    const unsigned last = background.playEffect(effects.back(), true);
+    const unsigned first = background.playEffect(effects.front(), true);
+    background.waitForPreloads();
+    EXPECT_TRUE(mixer->isEffectPlaying(last));
+    EXPECT_TRUE(mixer->isEffectPlaying(first));
+    EXPECT_TRUE(logLines.empty());
 }
